@@ -1,0 +1,77 @@
+#pragma once
+#include "data/dataset.h"
+
+#include <QObject>
+#include <QString>
+
+class Connection;
+
+// The program's one connection, its general statements, the datasets of the login and the
+// version check, and the datasets that several screens share. Created once, before the login
+// window; its connection opens at once with the stored service account.
+class TDataModule6 : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataModule6(QObject* parent = nullptr);
+
+    // The service account's connection string, used until a login replaces it.
+    static QString serviceConnectionString();
+    // The ODBC driver options that every connection string carries.
+    static QString driverOptions();
+    static const char* const kServicePassword;
+
+    Connection* ADO_DB;
+
+    // General statements.
+    Query* Control;      // a query whose text the caller sets before each use
+    Command* cmd_all;    // INSERT, UPDATE and DELETE statements that the screens build
+    Command* DelSmena;   // clears a brigade list
+    Command* H_Tabel_ins;
+
+    // Login and version check.
+    Query* user;
+    Table* ver;
+
+    // Shared catalogue and lookup datasets.
+    Query* workers;
+    Query* department;
+    Query* staffpos;
+    Query* role;
+    Query* jur_person;
+    Query* nomenclature;
+    Query* operation_type;
+    Table* msm;
+
+    // Items, technology, orders.
+    Query* inventory_items;
+    Query* proc_tech;
+    Query* operation;
+    Query* app_doc;
+    Query* app_spec;
+
+    // Stock.
+    Query* stock;
+    Query* stock_in;
+    Query* spec_out;
+
+    // The journal's shift views.
+    Query* Smena1;
+    Query* Smena2;
+    Query* Smena3;
+    Query* Smena4;
+    Query* smena(int shift) const; // 1..4
+
+    // The database's decimal delimiter, refreshed by every version check; empty before.
+    QString decimal_delimiter;
+    QString normalize_decimal(const QString& text) const;
+
+    // The error of the start-up connection, empty when it opened.
+    QString startupError() const { return m_startupError; }
+
+private:
+    Query* makeQuery(const char* name, const QString& sql);
+
+    QString m_startupError;
+};
+
+extern TDataModule6* DataModule6;

@@ -1,0 +1,502 @@
+#include "data/dataset.h"
+#include "data/connection.h"
+#include "data/dberror.h"
+#include "data/sqltext.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+const QString kRowIdColumn = QStringLiteral("zz_rowid");
+
+QSqlQuery runQuery(Connection* connection, const QString& sql)
+{
+    QSqlQuery query(connection->database());
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!query.exec(sql)) {
+        const QSqlError error = query.lastError();
+        QString text = error.databaseText().trimmed();
+        if (text.isEmpty())
+            text = error.text().trimmed();
+        throw DbError(text);
+    }
+    return query;
+}
+} // namespace
+
+int execSql(Connection* connection, const QString& sql)
+{
+    QSqlQuery query = runQuery(connection, sql);
+    return query.numRowsAffected();
+}
+
+// ---------------------------------------------------------------- Field
+
+QString Field::name() const { return m_owner->columns().at(m_column); }
+QVariant Field::value() const { return m_owner->currentValue(m_column); }
+bool Field::isNull() const
+{
+    const QVariant v = value();
+    return v.isNull() || !v.isValid();
+}
+QString Field::asString() const { return isNull() ? QString() : value().toString(); }
+qlonglong Field::asLongLong() const
+{
+    if (isNull())
+        return 0;
+    const QVariant v = value();
+    if (v.metaType().id() == QMetaType::Double)
+        return qRound64(v.toDouble());
+    return v.toLongLong();
+}
+int Field::asInt() const { return static_cast<int>(asLongLong()); }
+double Field::asDouble() const { return isNull() ? 0.0 : value().toDouble(); }
+bool Field::asBool() const
+{
+    if (isNull())
+        return false;
+    const QVariant v = value();
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("t") || s == QLatin1String("true") || s == QLatin1String("1");
+    }
+    return v.toBool();
+}
+QDate Field::asDate() const
+{
+    const QVariant v = value();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v.toDate();
+}
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    return v.toDateTime();
+}
+void Field::setValue(const QVariant& value) { m_owner->setEditValue(m_column, value); }
+
+// ---------------------------------------------------------------- Dataset
+
+Dataset::Dataset(Connection* connection, QObject* parent) : QObject(parent), m_connection(connection) {}
+
+void Dataset::open()
+{
+    if (m_open)
+        return;
+    QStringList columns;
+    QVector<QMetaType> types;
+    QVector<Row> rows;
+    fetch(columns, types, rows);
+    m_columns = columns;
+    m_types = types;
+    m_rows = std::move(rows);
+    m_columnIndex.clear();
+    for (int i = m_columns.size() - 1; i >= 0; --i)
+        m_columnIndex.insert(m_columns[i].toLower(), i); // first of equal names wins
+    // A second column of the same name is reachable as name_1, as the screens address it.
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const QString name = m_columns[i].toLower();
+        if (m_columnIndex.value(name) != i) {
+            int n = 1;
+            while (m_columnIndex.contains(name + QLatin1Char('_') + QString::number(n)))
+                ++n;
+            m_columnIndex.insert(name + QLatin1Char('_') + QString::number(n), i);
+        }
+    }
+    m_open = true;
+    m_state = State::Browse;
+    try {
+        rebuildView(false);
+    } catch (...) {
+        // A filter or sort that does not fit this result leaves the dataset closed.
+        m_open = false;
+        m_rows.clear();
+        m_view.clear();
+        throw;
+    }
+}
+
+void Dataset::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_state = State::Browse;
+    m_rows.clear();
+    m_view.clear();
+    m_current = 0;
+    m_eof = m_bof = true;
+    emit reset();
+}
+
+int Dataset::columnIndex(const QString& name) const
+{
+    return m_columnIndex.value(name.toLower(), -1);
+}
+
+Field Dataset::field(const QString& name)
+{
+    const int column = columnIndex(name);
+    if (column < 0)
+        throw DbError(QStringLiteral("%1: поле «%2» не найдено").arg(objectName(), name));
+    return Field(this, column);
+}
+
+void Dataset::rebuildView(bool keepPosition)
+{
+    const int keepSource = (keepPosition && !m_view.isEmpty()) ? m_view.at(m_current) : -1;
+    const ColumnResolver resolve = [this](const QString& n) { return columnIndex(n); };
+    QVector<int> view;
+    view.reserve(m_rows.size());
+    if (m_filtered && !m_filterText.trimmed().isEmpty()) {
+        const RowFilter filter = RowFilter::parse(m_filterText, resolve);
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (filter.matches(m_rows.at(i)))
+                view << i;
+    } else {
+        for (int i = 0; i < m_rows.size(); ++i)
+            view << i;
+    }
+    if (!m_sortText.trimmed().isEmpty()) {
+        const RowSort sort = RowSort::parse(m_sortText, resolve);
+        std::stable_sort(view.begin(), view.end(),
+                         [&](int a, int b) { return sort.less(m_rows.at(a), m_rows.at(b)); });
+    }
+    m_view = std::move(view);
+    m_current = 0;
+    if (keepSource >= 0) {
+        const int at = m_view.indexOf(keepSource);
+        if (at >= 0)
+            m_current = at;
+    }
+    m_bof = true;
+    m_eof = m_view.isEmpty();
+    emit reset();
+    emit currentChanged();
+}
+
+void Dataset::setCurrent(int index)
+{
+    if (m_view.isEmpty())
+        return;
+    index = std::clamp(index, 0, int(m_view.size()) - 1);
+    if (index == m_current)
+        return;
+    m_current = index;
+    emit currentChanged();
+}
+
+void Dataset::setRecNo(int recNo)
+{
+    m_bof = m_eof = false;
+    setCurrent(recNo - 1);
+}
+
+void Dataset::first()
+{
+    setCurrent(0);
+    m_bof = true;
+    m_eof = m_view.isEmpty();
+}
+
+void Dataset::last()
+{
+    setCurrent(int(m_view.size()) - 1);
+    m_eof = true;
+    m_bof = m_view.isEmpty();
+}
+
+void Dataset::next()
+{
+    if (m_current + 1 >= m_view.size()) {
+        m_eof = true;
+        return;
+    }
+    m_bof = false;
+    setCurrent(m_current + 1);
+}
+
+void Dataset::prior()
+{
+    if (m_current <= 0) {
+        m_bof = true;
+        return;
+    }
+    m_eof = false;
+    setCurrent(m_current - 1);
+}
+
+bool Dataset::locate(const QString& fieldName, const QVariant& value)
+{
+    const int column = columnIndex(fieldName);
+    if (column < 0)
+        throw DbError(QStringLiteral("%1: поле «%2» не найдено").arg(objectName(), fieldName));
+    for (int i = 0; i < m_view.size(); ++i) {
+        if (compareValues(m_rows.at(m_view.at(i)).at(column), value) == 0) {
+            m_bof = m_eof = false;
+            setCurrent(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+const QVariant& Dataset::valueAt(int row, int column) const
+{
+    return m_rows.at(m_view.at(row)).at(column);
+}
+
+const Row& Dataset::currentRow() const
+{
+    static const Row empty;
+    if (m_view.isEmpty())
+        return empty;
+    return m_rows.at(m_view.at(m_current));
+}
+
+QVariant Dataset::currentValue(int column) const
+{
+    if (m_state != State::Browse)
+        return m_editRow.value(column);
+    const Row& row = currentRow();
+    return column < row.size() ? row.at(column) : QVariant();
+}
+
+void Dataset::setFilterText(const QString& text)
+{
+    m_filterText = text;
+    if (m_open && m_filtered)
+        rebuildView(false);
+}
+
+void Dataset::setFiltered(bool on)
+{
+    if (m_filtered == on)
+        return;
+    m_filtered = on;
+    if (m_open)
+        rebuildView(false);
+}
+
+void Dataset::setSortText(const QString& text)
+{
+    m_sortText = text;
+    if (m_open)
+        rebuildView(true);
+}
+
+void Dataset::edit()
+{
+    if (!m_open || m_view.isEmpty())
+        throw DbError(QStringLiteral("%1: нет строки для изменения").arg(objectName()));
+    m_editRow = currentRow();
+    m_state = State::Edit;
+}
+
+void Dataset::append()
+{
+    if (!m_open)
+        throw DbError(QStringLiteral("%1: набор данных закрыт").arg(objectName()));
+    m_editRow = Row(m_columns.size());
+    m_state = State::Insert;
+}
+
+void Dataset::post()
+{
+    throw DbError(QStringLiteral("%1: набор данных только для чтения").arg(objectName()));
+}
+
+void Dataset::cancel()
+{
+    m_state = State::Browse;
+    m_editRow.clear();
+}
+
+void Dataset::setEditValue(int column, const QVariant& value)
+{
+    if (m_state == State::Browse)
+        throw DbError(QStringLiteral("%1: набор данных не в режиме изменения").arg(objectName()));
+    m_editRow[column] = value;
+}
+
+void Dataset::replaceCurrentRow(const Row& row)
+{
+    m_rows[m_view.at(m_current)] = row;
+    m_state = State::Browse;
+    emit rowChanged(m_current);
+}
+
+void Dataset::appendRow(const Row& row)
+{
+    m_rows.append(row);
+    m_view.append(int(m_rows.size()) - 1);
+    m_state = State::Browse;
+    m_current = int(m_view.size()) - 1;
+    m_bof = m_eof = false;
+    emit reset();
+    emit currentChanged();
+}
+
+void Dataset::runSelect(const QString& sql, QStringList& columns, QVector<QMetaType>& types, QVector<Row>& rows)
+{
+    if (!m_connection || !m_connection->isOpen())
+        throw DbError(QStringLiteral("Подключение к БД не открыто"));
+    QSqlQuery query = runQuery(m_connection, sql);
+    const QSqlRecord record = query.record();
+    const int n = record.count();
+    for (int i = 0; i < n; ++i) {
+        columns << record.fieldName(i);
+        types << record.field(i).metaType();
+    }
+    while (query.next()) {
+        Row row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = query.value(i);
+        rows.append(std::move(row));
+    }
+}
+
+// ---------------------------------------------------------------- Query
+
+Query::Query(Connection* connection, const QString& sql, QObject* parent) : Dataset(connection, parent), m_sql(sql) {}
+
+void Query::setSql(const QString& sql)
+{
+    close();
+    m_sql = sql;
+}
+
+void Query::setParam(const QString& name, const QVariant& value)
+{
+    m_params[name] = value;
+}
+
+QString Query::boundSql() const
+{
+    return bind(m_sql, m_params);
+}
+
+QString Query::bind(const QString& sql, const QMap<QString, QVariant>& params)
+{
+    if (params.isEmpty())
+        return sql;
+    QString out;
+    out.reserve(sql.size() + 32);
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = sql[i];
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            const qsizetype end = sql.indexOf(ch, i + 1);
+            const qsizetype stop = end < 0 ? n : end + 1;
+            out += sql.mid(i, stop - i);
+            i = stop - 1;
+            continue;
+        }
+        if (ch == QLatin1Char(':')) {
+            if (i + 1 < n && sql[i + 1] == QLatin1Char(':')) { // a ::cast
+                out += QLatin1String("::");
+                ++i;
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            if (!name.isEmpty() && params.contains(name)) {
+                out += sql::literal(params.value(name));
+                i = j - 1;
+                continue;
+            }
+        }
+        out += ch;
+    }
+    return out;
+}
+
+void Query::fetch(QStringList& columns, QVector<QMetaType>& types, QVector<Row>& rows)
+{
+    if (m_sql.trimmed().isEmpty())
+        throw DbError(QStringLiteral("%1: текст запроса пуст").arg(objectName()));
+    runSelect(boundSql(), columns, types, rows);
+}
+
+// ---------------------------------------------------------------- Table
+
+Table::Table(Connection* connection, const QString& tableName, QObject* parent)
+    : Dataset(connection, parent), m_table(tableName)
+{
+}
+
+void Table::fetch(QStringList& columns, QVector<QMetaType>& types, QVector<Row>& rows)
+{
+    runSelect(QStringLiteral("select t.*, t.ctid::text as %1 from %2 t").arg(kRowIdColumn, m_table), columns, types,
+              rows);
+}
+
+void Table::post()
+{
+    if (state() == State::Browse)
+        return;
+    const QStringList& cols = columns();
+    const int rowIdColumn = columnIndex(kRowIdColumn);
+    const Row& values = editRow();
+    QString sql;
+    if (state() == State::Edit) {
+        QStringList sets;
+        for (int i = 0; i < cols.size(); ++i)
+            if (i != rowIdColumn)
+                sets << QStringLiteral("%1 = %2").arg(cols[i], sql::literal(values.value(i)));
+        sql = QStringLiteral("update %1 t set %2 where t.ctid = %3::tid returning t.*, t.ctid::text as %4")
+                  .arg(m_table, sets.join(QStringLiteral(", ")), sql::quote(values.value(rowIdColumn).toString()),
+                       kRowIdColumn);
+    } else {
+        QStringList names, literals;
+        for (int i = 0; i < cols.size(); ++i) {
+            if (i == rowIdColumn || values.value(i).isNull() || !values.value(i).isValid())
+                continue;
+            names << cols[i];
+            literals << sql::literal(values.value(i));
+        }
+        sql = names.isEmpty()
+                  ? QStringLiteral("insert into %1 default values returning *, ctid::text as %2").arg(m_table, kRowIdColumn)
+                  : QStringLiteral("insert into %1 (%2) values (%3) returning *, ctid::text as %4")
+                        .arg(m_table, names.join(QStringLiteral(", ")), literals.join(QStringLiteral(", ")), kRowIdColumn);
+    }
+    QStringList c;
+    QVector<QMetaType> t;
+    QVector<Row> result;
+    runSelect(sql, c, t, result);
+    if (result.isEmpty())
+        throw DbError(QStringLiteral("%1: строка изменена или удалена другим пользователем").arg(m_table));
+    if (state() == State::Edit)
+        replaceCurrentRow(result.first());
+    else
+        appendRow(result.first());
+}
+
+// ---------------------------------------------------------------- Command
+
+Command::Command(Connection* connection, const QString& sql, QObject* parent)
+    : QObject(parent), m_connection(connection), m_sql(sql)
+{
+}
+
+int Command::execute()
+{
+    if (!m_connection || !m_connection->isOpen())
+        throw DbError(QStringLiteral("Подключение к БД не открыто"));
+    return execSql(m_connection, Query::bind(m_sql, m_params));
+}
+
+int Command::execute(const QString& sql)
+{
+    m_sql = sql;
+    return execute();
+}

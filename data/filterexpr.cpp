@@ -1,0 +1,428 @@
+#include "data/filterexpr.h"
+#include "data/dberror.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace {
+
+bool isNumeric(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QDateTime asDateTime(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    const QString text = v.toString().trimmed();
+    QDateTime dt = QDateTime::fromString(text, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    if (!dt.isValid())
+        dt = QDate::fromString(text, QStringLiteral("dd.MM.yyyy")).startOfDay();
+    if (!dt.isValid())
+        dt = QDateTime::fromString(text, Qt::ISODate);
+    return dt;
+}
+
+bool isTemporal(const QVariant& v)
+{
+    const int id = v.metaType().id();
+    return id == QMetaType::QDate || id == QMetaType::QDateTime;
+}
+
+enum class Tok { End, Ident, Number, String, LParen, RParen, Comma, Op };
+
+struct Token {
+    Tok kind = Tok::End;
+    QString text;
+};
+
+class Lexer {
+public:
+    explicit Lexer(const QString& text) : m_text(text) {}
+
+    Token next()
+    {
+        while (m_pos < m_text.size() && m_text[m_pos].isSpace())
+            ++m_pos;
+        if (m_pos >= m_text.size())
+            return {};
+        const QChar ch = m_text[m_pos];
+        if (ch == QLatin1Char('(')) { ++m_pos; return {Tok::LParen, QStringLiteral("(")}; }
+        if (ch == QLatin1Char(')')) { ++m_pos; return {Tok::RParen, QStringLiteral(")")}; }
+        if (ch == QLatin1Char(',')) { ++m_pos; return {Tok::Comma, QStringLiteral(",")}; }
+        if (ch == QLatin1Char('\'')) {
+            QString value;
+            ++m_pos;
+            while (true) {
+                if (m_pos >= m_text.size())
+                    throw DbError(QStringLiteral("Незакрытая строка в условии: %1").arg(m_text));
+                if (m_text[m_pos] == QLatin1Char('\'')) {
+                    if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == QLatin1Char('\'')) {
+                        value += QLatin1Char('\'');
+                        m_pos += 2;
+                        continue;
+                    }
+                    ++m_pos;
+                    return {Tok::String, value};
+                }
+                value += m_text[m_pos++];
+            }
+        }
+        if (ch.isDigit() || ((ch == QLatin1Char('-') || ch == QLatin1Char('.')) && m_pos + 1 < m_text.size()
+                             && m_text[m_pos + 1].isDigit())) {
+            const qsizetype start = m_pos++;
+            while (m_pos < m_text.size() && (m_text[m_pos].isDigit() || m_text[m_pos] == QLatin1Char('.')))
+                ++m_pos;
+            return {Tok::Number, m_text.mid(start, m_pos - start)};
+        }
+        if (ch.isLetter() || ch == QLatin1Char('_') || ch == QLatin1Char('[') || ch == QLatin1Char('"')) {
+            if (ch == QLatin1Char('[') || ch == QLatin1Char('"')) {
+                const QChar close = ch == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('"');
+                const qsizetype end = m_text.indexOf(close, m_pos + 1);
+                if (end < 0)
+                    throw DbError(QStringLiteral("Неверное имя поля в условии: %1").arg(m_text));
+                Token t{Tok::Ident, m_text.mid(m_pos + 1, end - m_pos - 1)};
+                m_pos = end + 1;
+                return t;
+            }
+            const qsizetype start = m_pos++;
+            while (m_pos < m_text.size() && (m_text[m_pos].isLetterOrNumber() || m_text[m_pos] == QLatin1Char('_')
+                                             || m_text[m_pos] == QLatin1Char('.')))
+                ++m_pos;
+            return {Tok::Ident, m_text.mid(start, m_pos - start)};
+        }
+        static const QStringList ops{QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<="),
+                                     QStringLiteral(">="), QStringLiteral("="), QStringLiteral("<"),
+                                     QStringLiteral(">")};
+        for (const QString& op : ops) {
+            if (m_text.mid(m_pos, op.size()) == op) {
+                m_pos += op.size();
+                return {Tok::Op, op == QLatin1String("!=") ? QStringLiteral("<>") : op};
+            }
+        }
+        throw DbError(QStringLiteral("Неверный символ «%1» в условии: %2").arg(ch).arg(m_text));
+    }
+
+private:
+    QString m_text;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+struct RowFilter::Node {
+    enum Kind { Or, And, Not, Compare, Like, IsNull } kind = Compare;
+    std::unique_ptr<Node> left, right;
+    int column = -1;
+    QString op;
+    QVariant value;
+    bool negate = false;
+    // LIKE: either a plain prefix (the common search case) or a general pattern.
+    QString prefix;
+    bool prefixOnly = false;
+    QRegularExpression pattern;
+
+    bool eval(const Row& row) const
+    {
+        switch (kind) {
+        case Or: return left->eval(row) || right->eval(row);
+        case And: return left->eval(row) && right->eval(row);
+        case Not: return !left->eval(row);
+        case IsNull: {
+            const QVariant& v = row.at(column);
+            return (v.isNull() || !v.isValid()) != negate;
+        }
+        case Like: {
+            const QVariant& v = row.at(column);
+            if (v.isNull())
+                return false;
+            const QString text = v.toString();
+            const bool hit = prefixOnly ? text.startsWith(prefix, Qt::CaseInsensitive)
+                                        : pattern.match(text).hasMatch();
+            return hit != negate;
+        }
+        case Compare: {
+            const QVariant& v = row.at(column);
+            if (v.isNull() || !v.isValid() || value.isNull())
+                return false;
+            const int c = compareValues(v, value);
+            if (op == QLatin1String("=")) return c == 0;
+            if (op == QLatin1String("<>")) return c != 0;
+            if (op == QLatin1String("<")) return c < 0;
+            if (op == QLatin1String(">")) return c > 0;
+            if (op == QLatin1String("<=")) return c <= 0;
+            return c >= 0;
+        }
+        }
+        return false;
+    }
+};
+
+namespace {
+
+class Parser {
+public:
+    Parser(const QString& text, const ColumnResolver& columns) : m_lexer(text), m_text(text), m_columns(columns)
+    {
+        m_tok = m_lexer.next();
+    }
+
+    std::unique_ptr<RowFilter::Node> parseAll()
+    {
+        auto node = parseOr();
+        if (m_tok.kind != Tok::End)
+            fail();
+        return node;
+    }
+
+private:
+    using Node = RowFilter::Node;
+
+    bool keyword(const char* word) const
+    {
+        return m_tok.kind == Tok::Ident && m_tok.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    void advance() { m_tok = m_lexer.next(); }
+    [[noreturn]] void fail() const
+    {
+        throw DbError(QStringLiteral("Неверное условие фильтра: %1").arg(m_text));
+    }
+
+    std::unique_ptr<Node> binary(Node::Kind kind, std::unique_ptr<Node> l, std::unique_ptr<Node> r)
+    {
+        auto n = std::make_unique<Node>();
+        n->kind = kind;
+        n->left = std::move(l);
+        n->right = std::move(r);
+        return n;
+    }
+
+    std::unique_ptr<Node> parseOr()
+    {
+        auto node = parseAnd();
+        while (keyword("or")) {
+            advance();
+            node = binary(Node::Or, std::move(node), parseAnd());
+        }
+        return node;
+    }
+
+    std::unique_ptr<Node> parseAnd()
+    {
+        auto node = parseNot();
+        while (keyword("and")) {
+            advance();
+            node = binary(Node::And, std::move(node), parseNot());
+        }
+        return node;
+    }
+
+    std::unique_ptr<Node> parseNot()
+    {
+        if (keyword("not")) {
+            advance();
+            return binary(Node::Not, parseNot(), nullptr);
+        }
+        if (m_tok.kind == Tok::LParen) {
+            advance();
+            auto node = parseOr();
+            if (m_tok.kind != Tok::RParen)
+                fail();
+            advance();
+            return node;
+        }
+        return parseCondition();
+    }
+
+    QVariant parseValue()
+    {
+        QVariant v;
+        if (m_tok.kind == Tok::String)
+            v = m_tok.text;
+        else if (m_tok.kind == Tok::Number)
+            v = m_tok.text.contains(QLatin1Char('.')) ? QVariant(m_tok.text.toDouble()) : QVariant(m_tok.text.toLongLong());
+        else if (keyword("true"))
+            v = true;
+        else if (keyword("false"))
+            v = false;
+        else if (keyword("null"))
+            v = QVariant();
+        else
+            fail();
+        advance();
+        return v;
+    }
+
+    std::unique_ptr<Node> parseCondition()
+    {
+        if (m_tok.kind != Tok::Ident)
+            fail();
+        const QString name = m_tok.text;
+        const int column = m_columns(name);
+        if (column < 0)
+            throw DbError(QStringLiteral("Поле «%1» не найдено").arg(name));
+        advance();
+        auto node = std::make_unique<Node>();
+        node->column = column;
+        if (keyword("is")) {
+            advance();
+            node->kind = Node::IsNull;
+            if (keyword("not")) {
+                node->negate = true;
+                advance();
+            }
+            if (!keyword("null"))
+                fail();
+            advance();
+            return node;
+        }
+        if (keyword("not")) {
+            node->negate = true;
+            advance();
+            if (!keyword("like"))
+                fail();
+        }
+        if (keyword("like")) {
+            advance();
+            if (m_tok.kind != Tok::String)
+                fail();
+            setPattern(*node, m_tok.text);
+            node->kind = Node::Like;
+            advance();
+            return node;
+        }
+        if (m_tok.kind != Tok::Op)
+            fail();
+        node->kind = Node::Compare;
+        node->op = m_tok.text;
+        advance();
+        node->value = parseValue();
+        return node;
+    }
+
+    static void setPattern(Node& node, const QString& pattern)
+    {
+        // '%' and '*' stand for any run of characters; everything else is literal.
+        static const QRegularExpression wild(QStringLiteral("[%*]"));
+        const qsizetype firstWild = pattern.indexOf(wild);
+        if (firstWild == pattern.size() - 1 && firstWild >= 0) {
+            node.prefixOnly = true;
+            node.prefix = pattern.left(firstWild);
+            return;
+        }
+        QString rx;
+        for (QChar ch : pattern) {
+            if (ch == QLatin1Char('%') || ch == QLatin1Char('*'))
+                rx += QLatin1String(".*");
+            else
+                rx += QRegularExpression::escape(QString(ch));
+        }
+        node.pattern = QRegularExpression(QRegularExpression::anchoredPattern(rx),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+    }
+
+    Lexer m_lexer;
+    QString m_text;
+    const ColumnResolver& m_columns;
+    Token m_tok;
+};
+
+} // namespace
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    const bool an = a.isNull() || !a.isValid();
+    const bool bn = b.isNull() || !b.isValid();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (isNumeric(a) && isNumeric(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (isNumeric(a) || isNumeric(b)) {
+        bool ok1 = false, ok2 = false;
+        const double x = a.toString().toDouble(&ok1), y = b.toString().toDouble(&ok2);
+        if (ok1 && ok2)
+            return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (isTemporal(a) || isTemporal(b)) {
+        const QDateTime x = asDateTime(a), y = asDateTime(b);
+        if (x.isValid() && y.isValid())
+            return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.metaType().id() == QMetaType::Bool || b.metaType().id() == QMetaType::Bool) {
+        const int x = a.toBool(), y = b.toBool();
+        return x - y;
+    }
+    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+}
+
+RowFilter::RowFilter() = default;
+RowFilter::~RowFilter() = default;
+RowFilter::RowFilter(RowFilter&&) noexcept = default;
+RowFilter& RowFilter::operator=(RowFilter&&) noexcept = default;
+
+RowFilter RowFilter::parse(const QString& text, const ColumnResolver& columns)
+{
+    RowFilter filter;
+    if (text.trimmed().isEmpty())
+        return filter;
+    Parser parser(text, columns);
+    filter.m_root = parser.parseAll();
+    return filter;
+}
+
+bool RowFilter::matches(const Row& row) const
+{
+    return !m_root || m_root->eval(row);
+}
+
+RowSort RowSort::parse(const QString& text, const ColumnResolver& columns)
+{
+    RowSort sort;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        if (words.size() > 2)
+            throw DbError(QStringLiteral("Неверный порядок сортировки: %1").arg(text));
+        Key key;
+        key.column = columns(words[0]);
+        if (key.column < 0)
+            throw DbError(QStringLiteral("Поле «%1» не найдено").arg(words[0]));
+        if (words.size() == 2) {
+            if (words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
+                key.descending = true;
+            else if (words[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) != 0)
+                throw DbError(QStringLiteral("Неверный порядок сортировки: %1").arg(text));
+        }
+        sort.m_keys << key;
+    }
+    return sort;
+}
+
+bool RowSort::less(const Row& a, const Row& b) const
+{
+    for (const Key& key : m_keys) {
+        const int c = compareValues(a.at(key.column), b.at(key.column));
+        if (c != 0)
+            return key.descending ? c > 0 : c < 0;
+    }
+    return false;
+}

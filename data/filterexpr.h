@@ -1,0 +1,53 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+// Client-side filter and sort texts of the datasets, in the small language the screens use:
+//   filter:  s_caption like 'ab%'   id_nom=5   tp_cnt>0   a=1 and (b<>'x' or c is null)
+//   sort:    marka DESC, s_nom ASC
+// Texts are parsed once against the dataset's columns; a text that does not parse, or names
+// a column the dataset lacks, raises DbError with a plain message.
+
+using Row = QVector<QVariant>;
+using ColumnResolver = std::function<int(const QString& name)>; // -1 when unknown
+
+class RowFilter {
+public:
+    RowFilter();
+    ~RowFilter();
+    RowFilter(RowFilter&&) noexcept;
+    RowFilter& operator=(RowFilter&&) noexcept;
+
+    static RowFilter parse(const QString& text, const ColumnResolver& columns);
+    bool matches(const Row& row) const;
+    bool isEmpty() const { return !m_root; }
+
+    struct Node;
+
+private:
+    std::unique_ptr<Node> m_root;
+};
+
+class RowSort {
+public:
+    struct Key {
+        int column = -1;
+        bool descending = false;
+    };
+
+    static RowSort parse(const QString& text, const ColumnResolver& columns);
+    bool isEmpty() const { return m_keys.isEmpty(); }
+    // Strict weak ordering over rows; NULLs come first in ascending order.
+    bool less(const Row& a, const Row& b) const;
+    const QVector<Key>& keys() const { return m_keys; }
+
+private:
+    QVector<Key> m_keys;
+};
+
+// Orders two field values the way lists sort them: numbers by value, dates and times by time,
+// texts case-insensitively; NULL before everything. Returns <0, 0 or >0.
+int compareValues(const QVariant& a, const QVariant& b);

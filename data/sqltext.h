@@ -1,0 +1,25 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// Text pieces of built SQL statements, in one place: every value the screens splice into a
+// statement passes through here, so quoting and date forms are the same everywhere.
+namespace sql {
+
+// 'text' with apostrophes doubled, so a name such as O'Brien is stored as typed.
+QString quote(const QString& text);
+
+// The user-facing date text, dd.MM.yyyy (the database reads day.month.year).
+QString dateText(const QDate& date);
+QDate parseDateText(const QString& text);
+
+// A date as a quoted SQL literal: '31.12.2026'.
+QString date(const QDate& date);
+
+// Any value as an SQL literal: NULL, numbers as they are, booleans true/false, dates and
+// times in ISO form (unambiguous whatever the datestyle), everything else quoted.
+QString literal(const QVariant& value);
+
+} // namespace sql

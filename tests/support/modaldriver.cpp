@@ -1,0 +1,103 @@
+#include "support/modaldriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+
+ModalDriver::ModalDriver()
+{
+    m_timer.setInterval(5);
+    connect(&m_timer, &QTimer::timeout, this, &ModalDriver::tick);
+    m_timer.start();
+}
+
+ModalDriver::~ModalDriver() = default;
+
+ModalDriver& ModalDriver::answer(QMessageBox::StandardButton button)
+{
+    m_steps.append({[button](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            qWarning("ModalDriver: expected a message box, got %s", modal->metaObject()->className());
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            return;
+        }
+        if (QAbstractButton* b = box->button(button))
+            b->click();
+        else
+            box->done(button);
+    }});
+    return *this;
+}
+
+ModalDriver& ModalDriver::then(Action action, bool again)
+{
+    m_steps.append({std::move(action), again});
+    return *this;
+}
+
+QStringList ModalDriver::messages() const
+{
+    QStringList texts;
+    for (const Seen& s : m_seen)
+        if (s.className == QLatin1String("QMessageBox"))
+            texts << s.text;
+    return texts;
+}
+
+bool ModalDriver::click(QWidget* root, const QString& objectName)
+{
+    auto* b = root->findChild<QAbstractButton*>(objectName);
+    if (!b)
+        return false;
+    b->click();
+    return true;
+}
+
+bool ModalDriver::clickText(QWidget* root, const QString& caption)
+{
+    for (auto* b : root->findChildren<QAbstractButton*>()) {
+        if (b->text().remove(QLatin1Char('&')) == caption) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ModalDriver::tick()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    const bool known = m_handled.contains(modal);
+    if (known && (m_steps.isEmpty() || !m_steps.first().again))
+        return;
+
+    Seen seen;
+    seen.className = QString::fromLatin1(modal->metaObject()->className());
+    seen.caption = modal->windowTitle();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        seen.className = QStringLiteral("QMessageBox");
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton* b : box->buttons())
+            seen.buttons << b->text().remove(QLatin1Char('&'));
+    }
+    m_seen << seen;
+    m_handled.insert(modal);
+    connect(modal, &QObject::destroyed, this, [this, modal] { m_handled.remove(modal); });
+
+    if (m_steps.isEmpty()) {
+        m_unexpected << seen.className + QStringLiteral(": ") + seen.caption + QStringLiteral(" ") + seen.text;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        return;
+    }
+    const Step step = m_steps.takeFirst();
+    // The step may open further modal loops; the timer keeps running inside them.
+    step.action(modal);
+}

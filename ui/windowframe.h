@@ -1,0 +1,18 @@
+#pragma once
+#include <QIcon>
+
+class QWidget;
+
+// The program's window icon "Icon_1", drawn once.
+QIcon appIcon();
+
+// The common window frame every form gets on creation: the icon, a single fixed border and no
+// minimize or maximize button (the close button stays). Call it once the form's layout is set:
+// the form keeps the size its layout asks for. `centred` places it in the middle of the screen.
+void applyWindowFrame(QWidget* form, bool centred = false);
+
+// The same frame with a fixed client size in pixels.
+void applyWindowFrame(QWidget* form, int width, int height, bool centred = false);
+
+// Moves a window to the middle of the screen it is on.
+void centreOnScreen(QWidget* form);
