@@ -42,12 +42,9 @@ INSERT INTO cmn_contractor.jur_person (id, s_caption, s_full_caption, s_ogrn, s_
     (1, 'Собственное производство', 'Собственное производство (заказ на склад)', '', '')
 ON CONFLICT (id) DO NOTHING;
 
--- Department 0 stands for "none": departments without a parent show it as
--- their parent, and the hand-out list shows it as the warehouse of a row whose
--- warehouse is not chosen yet (that list joins the departments).
-INSERT INTO cmn_department.department (id, s_caption, s_description, id_parent, "type", s_type) VALUES
-    (0, '—', 'Не указано (служебная строка)', 0, -1, '')
-ON CONFLICT (id) DO NOTHING;
+-- No department row has id 0: the parents view offers its own row for 0, and
+-- positions and nomenclature kinds saved without a department stay out of
+-- their lists, which join the departments.
 
 -- Nomenclature kind 7: paints. The hand-out issues rows of this kind only
 -- together with their order line's material row.

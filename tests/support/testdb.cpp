@@ -50,8 +50,10 @@ TestDb::TestDb(const QString& templateName)
     m_connection = QStringLiteral("testdb_") + m_name;
     {
         QSqlDatabase admin = superuserConnection(QStringLiteral("testdb_admin"), QStringLiteral("postgres"));
-        run(admin, QStringLiteral("drop database if exists %1 with (force)").arg(m_name));
+        run(admin, QStringLiteral("set client_min_messages = warning; drop database if exists %1 with (force)").arg(m_name));
         run(admin, QStringLiteral("create database %1 template %2").arg(m_name, templateName));
+        // Per-database settings are not copied with the template.
+        run(admin, QStringLiteral("alter database %1 set datestyle = 'ISO, DMY'").arg(m_name));
     }
     Connection::setRedirect(DbRedirect{host(), port(), m_name});
 }
