@@ -105,8 +105,14 @@ password_encryption = 'scram-sha-256'
 CONF
   for host in 127.0.0.1 ::1; do
     if server_answers "$host" "$PORT"; then
-      die "port $PORT on localhost is taken by $(who_listens_on "$PORT"), not by the project's cluster in $DATA.
-If that is Debian's own PostgreSQL cluster, stop it with: $( ((EUID == 0)) || printf 'sudo ')pg_ctlcluster 15 main stop"
+      who_listens_on "$PORT" >/dev/null # sets LISTENER_DATA
+      if [[ $LISTENER_DATA == */.pgdata ]]; then
+        how="it is the development cluster of another copy of the project; stop it with: ${LISTENER_DATA%/.pgdata}/scripts/dev-db.sh --stop"
+      else
+        how="if that is Debian's own PostgreSQL cluster, stop it with: $( ((EUID == 0)) || printf 'sudo ')pg_ctlcluster 15 main stop"
+      fi
+      die "port $PORT on localhost is taken by $(who_listens_on "$PORT"), not by the project's cluster in $DATA;
+$how"
     fi
   done
   say "starting the development cluster (log: $LOG)"
@@ -122,6 +128,12 @@ has_db=$(psql -X -q -t -A -d postgres -c "SELECT 1 FROM pg_database WHERE datnam
   die "cannot query the development cluster"
 
 if [[ $action == reset || -z $has_db ]]; then
+  # Recreating drops the database, which the server refuses while anyone is
+  # connected: say so before touching it.
+  sessions=$(psql -X -q -t -A -d postgres -c "SELECT count(*) FROM pg_stat_activity WHERE datname = '$DB'") ||
+    die "cannot query the development cluster"
+  ((sessions == 0)) ||
+    die "$DB is in use ($sessions connections; is the program open?); close them and run again"
   say "creating the database $DB with demo data"
   # A half-made database is dropped, so that the next run starts it afresh.
   if ! "$ROOT/db/create_database.sh" "$DB" --demo ||

@@ -101,14 +101,21 @@ server_answers() {
   ((rc == 0 || rc == 1))
 }
 
-# Describes what listens on TCP port $1 (process name and pid when visible).
+# Describes what listens on TCP port $1: process name and pid when visible,
+# and for a PostgreSQL server its data directory (its working directory).
+# Sets LISTENER_DATA to that directory, or empty.
 who_listens_on() {
-  local line=""
+  local line="" name pid
+  LISTENER_DATA=""
   if command -v ss >/dev/null 2>&1; then
     line=$(ss -Hltnp "sport = :$1" 2>/dev/null | head -n 1 | tr -s ' ')
   fi
   if [[ $line =~ users:\(\(\"([^\"]+)\",pid=([0-9]+) ]]; then
-    printf '%s (pid %s)' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+    name=${BASH_REMATCH[1]} pid=${BASH_REMATCH[2]}
+    if [[ $name == postgres* ]]; then
+      LISTENER_DATA=$(readlink "/proc/$pid/cwd" 2>/dev/null) || LISTENER_DATA=""
+    fi
+    printf '%s (pid %s%s)' "$name" "$pid" "${LISTENER_DATA:+, data directory $LISTENER_DATA}"
   else
     printf 'another server'
   fi
