@@ -80,7 +80,7 @@ if [[ ! -f $DATA/PG_VERSION ]]; then
   out=$(as_owner "$PG_BINDIR/initdb" -D "$DATA" -U postgres -E UTF8 --locale="$locale" \
     --auth-local=trust --auth-host=scram-sha-256 2>&1) || {
     printf '%s\n' "$out" >&2
-    die "initdb failed (output above); remove $DATA before trying again"
+    die "initdb failed in $DATA (output above)"
   }
   as_owner tee "$DATA/pg_hba.conf" >/dev/null <<'HBA'
 # The socket is in the cluster's own folder (mode 0700): only its owner reaches it.
