@@ -6,7 +6,7 @@
 #include <QVector>
 #include <functional>
 
-class Dataset;
+#include "data/dataset.h"
 
 // One column of a list: the field it shows, its title, width in pixels, alignment, and for
 // numbers the decimals shown (-1: as many as the value has, up to 4).

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QTableView>
 
-class Dataset;
+#include "data/dataset.h"
 
 // A list bound to a dataset: its columns from a column table (title, field, width, alignment),
 // whole rows selected, the current row kept in step with the dataset's cursor both ways, a

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QVariant>
 
-class Dataset;
+#include "data/dataset.h"
 
 // A drop-down list of another dataset's rows: shows the list field, keeps the key field.
 // It takes its rows each time the dataset opens (and keeps them while it is closed), and a
