@@ -165,9 +165,7 @@ void Dataset::rebuildView(bool keepPosition)
             view << i;
     }
     if (!m_sortText.trimmed().isEmpty()) {
-        const RowSort sort = RowSort::parse(m_sortText, resolve);
-        std::stable_sort(view.begin(), view.end(),
-                         [&](int a, int b) { return sort.less(m_rows.at(a), m_rows.at(b)); });
+        RowSort::parse(m_sortText, resolve).sortIndices(view, m_rows);
     }
     m_view = std::move(view);
     m_current = 0;

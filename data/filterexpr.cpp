@@ -2,6 +2,7 @@
 #include "data/dberror.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace {
@@ -132,9 +133,10 @@ struct RowFilter::Node {
     QString op;
     QVariant value;
     bool negate = false;
-    // LIKE: either a plain prefix (the common search case) or a general pattern.
-    QString prefix;
-    bool prefixOnly = false;
+    // LIKE: the common shapes (exact, 'ab%', '%ab', '%ab%') are matched directly; any other
+    // pattern through a regular expression.
+    enum class Shape { Exact, Prefix, Suffix, Contains, Pattern } shape = Shape::Pattern;
+    QString needle;
     QRegularExpression pattern;
 
     bool eval(const Row& row) const
@@ -152,8 +154,14 @@ struct RowFilter::Node {
             if (v.isNull())
                 return false;
             const QString text = v.toString();
-            const bool hit = prefixOnly ? text.startsWith(prefix, Qt::CaseInsensitive)
-                                        : pattern.match(text).hasMatch();
+            bool hit = false;
+            switch (shape) {
+            case Shape::Exact: hit = text.compare(needle, Qt::CaseInsensitive) == 0; break;
+            case Shape::Prefix: hit = text.startsWith(needle, Qt::CaseInsensitive); break;
+            case Shape::Suffix: hit = text.endsWith(needle, Qt::CaseInsensitive); break;
+            case Shape::Contains: hit = text.contains(needle, Qt::CaseInsensitive); break;
+            case Shape::Pattern: hit = pattern.match(text).hasMatch(); break;
+            }
             return hit != negate;
         }
         case Compare: {
@@ -318,11 +326,17 @@ private:
     static void setPattern(Node& node, const QString& pattern)
     {
         // '%' and '*' stand for any run of characters; everything else is literal.
+        using Shape = Node::Shape;
         static const QRegularExpression wild(QStringLiteral("[%*]"));
-        const qsizetype firstWild = pattern.indexOf(wild);
-        if (firstWild == pattern.size() - 1 && firstWild >= 0) {
-            node.prefixOnly = true;
-            node.prefix = pattern.left(firstWild);
+        const bool leading = pattern.size() > 0 && wild.match(pattern.left(1)).hasMatch();
+        const bool trailing = pattern.size() > 1 && wild.match(pattern.right(1)).hasMatch();
+        const QString inner = pattern.mid(leading ? 1 : 0, pattern.size() - (leading ? 1 : 0) - (trailing ? 1 : 0));
+        if (!inner.contains(wild)) {
+            node.needle = inner;
+            node.shape = leading && trailing ? Shape::Contains
+                       : leading             ? Shape::Suffix
+                       : trailing            ? Shape::Prefix
+                                             : Shape::Exact;
             return;
         }
         QString rx;
@@ -415,6 +429,76 @@ RowSort RowSort::parse(const QString& text, const ColumnResolver& columns)
         sort.m_keys << key;
     }
     return sort;
+}
+
+namespace {
+// One sort column's keys, computed once: case-folded texts or numbers, with NULLs apart.
+struct SortColumn {
+    bool descending = false;
+    bool numeric = true;
+    bool textual = true;
+    QVector<QString> texts;
+    QVector<double> numbers;
+    QVector<bool> nulls;
+};
+} // namespace
+
+void RowSort::sortIndices(QVector<int>& indices, const QVector<Row>& rows) const
+{
+    if (m_keys.isEmpty())
+        return;
+    // Columns holding only texts, or only numbers, get precomputed keys; anything else (dates,
+    // mixed values) falls back to comparing the values themselves.
+    QVector<SortColumn> keys(m_keys.size());
+    for (int k = 0; k < m_keys.size(); ++k) {
+        SortColumn& key = keys[k];
+        key.descending = m_keys[k].descending;
+        const int column = m_keys[k].column;
+        key.nulls.resize(rows.size());
+        for (int i : indices) {
+            const QVariant& v = rows.at(i).at(column);
+            if (v.isNull() || !v.isValid()) {
+                key.nulls[i] = true;
+                continue;
+            }
+            const int id = v.metaType().id();
+            if (id != QMetaType::QString)
+                key.textual = false;
+            if (!(isNumeric(v)))
+                key.numeric = false;
+        }
+        if (key.textual) {
+            key.texts.resize(rows.size());
+            for (int i : indices)
+                if (!key.nulls[i])
+                    key.texts[i] = rows.at(i).at(column).toString().toCaseFolded();
+        } else if (key.numeric) {
+            key.numbers.resize(rows.size());
+            for (int i : indices)
+                if (!key.nulls[i])
+                    key.numbers[i] = rows.at(i).at(column).toDouble();
+        }
+    }
+    auto compareKey = [&](int k, int a, int b) -> int {
+        const SortColumn& key = keys[k];
+        const bool an = key.nulls[a], bn = key.nulls[b];
+        if (an || bn)
+            return an == bn ? 0 : (an ? -1 : 1);
+        if (key.textual)
+            return key.texts[a].compare(key.texts[b]);
+        if (key.numeric)
+            return key.numbers[a] < key.numbers[b] ? -1 : (key.numbers[a] > key.numbers[b] ? 1 : 0);
+        const int column = m_keys[k].column;
+        return compareValues(rows.at(a).at(column), rows.at(b).at(column));
+    };
+    std::stable_sort(indices.begin(), indices.end(), [&](int a, int b) {
+        for (int k = 0; k < keys.size(); ++k) {
+            const int c = compareKey(k, a, b);
+            if (c != 0)
+                return keys[k].descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
 }
 
 bool RowSort::less(const Row& a, const Row& b) const

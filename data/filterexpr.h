@@ -42,6 +42,9 @@ public:
     bool isEmpty() const { return m_keys.isEmpty(); }
     // Strict weak ordering over rows; NULLs come first in ascending order.
     bool less(const Row& a, const Row& b) const;
+    // Sorts row indices (stable) by this order; keys are computed once per row, not per
+    // comparison, so large lists sort quickly.
+    void sortIndices(QVector<int>& indices, const QVector<Row>& rows) const;
     const QVector<Key>& keys() const { return m_keys; }
 
 private:

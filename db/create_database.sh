@@ -37,6 +37,10 @@ DROP DATABASE IF EXISTS :"db";
 CREATE DATABASE :"db" $createdb_options;
 -- The program writes dates as day.month.year.
 ALTER DATABASE :"db" SET datestyle = 'ISO, DMY';
+-- The lists read whole tables with joins: compiling such a query costs far more than it runs,
+-- and their sorts should stay in memory.
+ALTER DATABASE :"db" SET jit = off;
+ALTER DATABASE :"db" SET work_mem = '32MB';
 SQL
 
 run() {

@@ -100,6 +100,9 @@ private slots:
         QTest::newRow("prefix, any case") << "s_caption like 'бол%'" << QList<int>{1, 2};
         QTest::newRow("prefix exact case") << "s_caption like 'Болт%'" << QList<int>{1, 2};
         QTest::newRow("anywhere") << "s_caption like '%М1%'" << QList<int>{2};
+        QTest::newRow("suffix") << "s_caption like '%йка'" << QList<int>{3};
+        QTest::newRow("exact, any case") << "s_caption like 'гайка'" << QList<int>{3};
+        QTest::newRow("wildcard inside") << "s_caption like 'Б%8'" << QList<int>{1};
         QTest::newRow("star wildcard") << "s_caption like '*а*'" << QList<int>{3, 5};
         QTest::newRow("apostrophe doubled") << "s_caption like 'O''Br%'" << QList<int>{4};
         QTest::newRow("percent as text via anywhere") << "s_caption like '%50%'" << QList<int>{5};
@@ -148,12 +151,17 @@ private slots:
         QFETCH(QString, sort);
         QFETCH(QList<int>, ids);
         const RowSort s = RowSort::parse(sort, resolve);
+        // The precomputed-key sort of the lists and the row comparison agree.
+        QVector<int> indices{0, 1, 2, 3, 4};
+        s.sortIndices(indices, rows);
+        QList<int> got;
+        for (int i : indices)
+            got << rows[i][0].toInt();
+        QCOMPARE(got, ids);
         QVector<Row> sorted = rows;
         std::stable_sort(sorted.begin(), sorted.end(), [&](const Row& a, const Row& b) { return s.less(a, b); });
-        QList<int> got;
-        for (const Row& r : sorted)
-            got << r[0].toInt();
-        QCOMPARE(got, ids);
+        for (int i = 0; i < sorted.size(); ++i)
+            QCOMPARE(sorted[i][0].toInt(), ids[i]);
     }
 
     void badSortTexts()

@@ -52,8 +52,19 @@ TestDb::TestDb(const QString& templateName)
         QSqlDatabase admin = superuserConnection(QStringLiteral("testdb_admin"), QStringLiteral("postgres"));
         run(admin, QStringLiteral("set client_min_messages = warning; drop database if exists %1 with (force)").arg(m_name));
         run(admin, QStringLiteral("create database %1 template %2").arg(m_name, templateName));
-        // Per-database settings are not copied with the template.
-        run(admin, QStringLiteral("alter database %1 set datestyle = 'ISO, DMY'").arg(m_name));
+        // Per-database settings (the date style and the like) are not copied with the
+        // template: carry them over.
+        QSqlQuery settings = run(admin, QStringLiteral("select unnest(s.setconfig) from pg_db_role_setting s "
+                                                       "join pg_database d on d.oid = s.setdatabase "
+                                                       "where d.datname = '%1' and s.setrole = 0").arg(templateName));
+        QStringList assignments;
+        while (settings.next())
+            assignments << settings.value(0).toString();
+        for (const QString& assignment : assignments) {
+            const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+            run(admin, QStringLiteral("alter database %1 set %2 = '%3'")
+                           .arg(m_name, assignment.left(eq), assignment.mid(eq + 1).replace(QLatin1Char('\''), QLatin1String("''"))));
+        }
     }
     Connection::setRedirect(DbRedirect{host(), port(), m_name});
 }
