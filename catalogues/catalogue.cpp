@@ -1,0 +1,235 @@
+#include "catalogues/catalogue.h"
+#include "catalogues/editdialog.h"
+#include "data/datamodule6.h"
+#include "data/dataset.h"
+#include "data/sqltext.h"
+#include "ui/dbgrid.h"
+#include "ui/formkit.h"
+#include "ui/guard.h"
+#include "ui/messages.h"
+#include "ui/windowframe.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+const QString kAddCaption = QStringLiteral("Добавить");
+const QString kChangeCaption = QStringLiteral("Изменить");
+const QString kPickCaption = QStringLiteral("Выбрать");
+} // namespace
+
+CatalogueForm::CatalogueForm(const CatalogueConfig& config, QWidget* parent) : QDialog(parent), m_config(config)
+{
+    setObjectName(QString::fromLatin1(config.name));
+    setWindowTitle(config.caption);
+    setModal(true);
+
+    m_grid = formkit::named(new DbGrid(this), config.gridName);
+    m_grid->setAccessibleName(config.caption);
+    m_grid->setDataset(config.dataset);
+    m_grid->setColumns(config.columns);
+    int width = m_grid->verticalHeader()->width() + m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth();
+    for (const GridColumn& column : config.columns)
+        width += column.width;
+    m_grid->setFixedSize(width, config.gridHeight);
+
+    m_add = formkit::button(config.addName, kAddCaption, this);
+    m_add->setDefault(true);
+    m_change = formkit::button(config.changeName, kChangeCaption, this);
+    m_delete = formkit::button(config.deleteName, QStringLiteral("Удалить"), this);
+    m_exit = formkit::button(config.exitName, QStringLiteral("Выход"), this);
+    Edit1 = formkit::named(new QLineEdit(this), "Edit1");
+    Edit1->setAccessibleName(QStringLiteral("Поиск"));
+    Edit1->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid);
+    auto* row = formkit::buttonRow({m_add, m_change, m_delete, Edit1}, {m_exit});
+    row->setStretchFactor(Edit1, 1);
+    layout->addLayout(row);
+
+    on(m_add, &QPushButton::clicked, this, &CatalogueForm::addClick);
+    on(m_change, &QPushButton::clicked, this, &CatalogueForm::changeClick);
+    on(m_grid, &DbGrid::rowDoubleClicked, this, &CatalogueForm::changeClick);
+    on(m_delete, &QPushButton::clicked, this, &CatalogueForm::deleteClick);
+    on(Edit1, &QLineEdit::textChanged, this, &CatalogueForm::Edit1Change);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+
+    applyWindowFrame(this, config.centred);
+}
+
+void CatalogueForm::preparePicker(int callerTag)
+{
+    Tag = callerTag;
+    m_add->hide();
+    m_delete->hide();
+    m_change->setText(kPickCaption);
+    m_change->setAccessibleName(kPickCaption);
+    m_change->show();
+    m_change->setDefault(true);
+    Edit1->show();
+    Edit1->clear();
+}
+
+void CatalogueForm::prepareForMenu()
+{
+    Tag = 0;
+    m_add->show();
+    m_delete->show();
+    m_change->setText(kChangeCaption);
+    m_change->setAccessibleName(kChangeCaption);
+    m_change->show();
+    m_add->setDefault(true);
+    Edit1->show();
+}
+
+void CatalogueForm::addClick()
+{
+    EditDialog* d = dialog();
+    if (!d)
+        return;
+    prepareAdd(d);
+    d->exec();
+    if (m_config.reopenAfterDialog)
+        dataset()->reopen();
+}
+
+void CatalogueForm::changeClick()
+{
+    if (Tag != 0) {
+        pick();
+        return;
+    }
+    EditDialog* d = dialog();
+    if (!d || dataset()->isEmpty())
+        return;
+    const int recNo = dataset()->recNo();
+    prepareChange(d);
+    d->exec();
+    if (m_config.reopenAfterDialog)
+        dataset()->reopen();
+    returnTo(recNo);
+}
+
+void CatalogueForm::deleteClick()
+{
+    if (!m_config.canDelete)
+        return;
+    const int recNo = dataset()->recNo();
+    if (msg::askYesNo(m_config.deleteQuestion, QStringLiteral("Удаление")) && !dataset()->isEmpty()) {
+        command()->execute(deleteSql());
+        dataset()->reopen();
+    }
+    returnTo(recNo);
+}
+
+void CatalogueForm::Edit1Change()
+{
+    if (!m_config.searchActive)
+        return;
+    if (Edit1->text().isEmpty()) {
+        dataset()->setFiltered(false);
+        return;
+    }
+    const QString pattern = (m_config.searchAnywhere ? QStringLiteral("%") : QString()) + Edit1->text() + QLatin1Char('%');
+    dataset()->setFilterText(m_config.searchField + QStringLiteral(" like ") + sql::quote(pattern));
+    dataset()->setFiltered(true);
+}
+
+void CatalogueForm::prepareAdd(EditDialog* d)
+{
+    d->clearInputs();
+    d->Tag = d->addTag();
+    d->openLookups();
+}
+
+void CatalogueForm::prepareChange(EditDialog* d)
+{
+    d->Tag = m_config.changeTag;
+    d->openLookups();
+    d->fillFrom(dataset());
+}
+
+QString CatalogueForm::deleteSql() const
+{
+    return QStringLiteral("delete from ") + m_config.table + QStringLiteral(" where id=")
+         + QString::number(m_config.dataset->field(QStringLiteral("id")).asLongLong());
+}
+
+Command* CatalogueForm::command() const
+{
+    return m_config.command ? m_config.command : DataModule6->cmd_all;
+}
+
+void CatalogueForm::returnTo(int recNo)
+{
+    if (dataset()->isOpen() && !dataset()->isEmpty())
+        dataset()->setRecNo(recNo);
+}
+
+void CatalogueForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_config.focusSearchOnShow && Edit1->isVisible())
+        Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void CatalogueForm::keyPressEvent(QKeyEvent* event)
+{
+    // Esc presses "Выход" (whatever a caller did to the other buttons).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_exit->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool CatalogueForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit1 && event->type() == QEvent::KeyPress && m_config.searchActive)
+        return searchKey(static_cast<QKeyEvent*>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
+// The search box's key-downs: Up and Down move the list, keys that type text or edit it as
+// characters do (Backspace, the clipboard keys) reach the box, Enter/Esc/Tab reach the dialog,
+// every other key-down is swallowed.
+bool CatalogueForm::searchKey(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        guarded([this] { dataset()->prior(); });
+        return true;
+    case Qt::Key_Down:
+        guarded([this] { dataset()->next(); });
+        return true;
+    default:
+        break;
+    }
+    if (m_config.searchKeepsEditKeys)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Backspace:
+        return false;
+    case Qt::Key_Delete:
+        return true;
+    default:
+        break;
+    }
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)
+        || event->matches(QKeySequence::Undo))
+        return false;
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    return true;
+}

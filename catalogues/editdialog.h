@@ -1,0 +1,127 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <QVector>
+
+class Command;
+class Dataset;
+class LookupCombo;
+class QCheckBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWheelEvent;
+
+// How an edit dialog is set up. Everything else is added input by input in the instance's
+// constructor (see EditDialog's building helpers).
+struct EditDialogConfig {
+    const char* name = nullptr;    // object name of the form, "Form27"
+    QString caption{};             // window caption
+    Dataset* list = nullptr;       // the catalogue's rows: reopened after a save; an update
+                                   // changes its current row (listRowId())
+    QString groupCaption{};        // caption of the group box around the inputs; empty: no box
+    bool centred = false;          // placed in the middle of the screen
+    bool fixedFrame = true;        // the common fixed frame; false: only the icon is set
+    const char* saveName = "Button1";
+    QString saveCaption = QStringLiteral("Записать");
+    const char* cancelName = "Button2";
+    QString cancelCaption = QStringLiteral("Отмена");
+    int addTag = 1;                // the mode flag value that means "add"
+    bool reopenListOnSave = true;  // false where the catalogue reopens its rows itself
+    Command* command = nullptr;    // what sends the statements; null: DataModule6->cmd_all
+};
+
+// The edit dialog of a catalogue: labelled inputs, "Записать" (default button, Enter) and
+// "Отмена" (cancel button, Esc). An instance adds its inputs in its constructor, calls
+// finish(), and supplies its INSERT and UPDATE texts.
+//
+// The save ("Записать", saveClick): every required input must be non-empty after trimming,
+// else "Все поля должны быть заполнены!" / "Ошибка" and nothing is sent; then the INSERT (mode
+// flag == addTag) or UPDATE is sent through the command, the list is reopened and the dialog
+// closes. A server error is shown by the handler guard; the dialog then stays open.
+//
+// The mouse wheel moves the selection of the lookup list that has the keyboard focus by one
+// row per notch; elsewhere (a lookup without focus included) it does nothing.
+// Closing the dialog closes the datasets of its lookup lists.
+class EditDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit EditDialog(const EditDialogConfig& config, QWidget* parent = nullptr);
+
+    // The mode flag: addTag() means add, any other value change.
+    int Tag = 0;
+    int addTag() const { return m_config.addTag; }
+    bool adding() const { return Tag == m_config.addTag; }
+    const EditDialogConfig& config() const { return m_config; }
+
+    // What the catalogue screen calls before exec(). Instances extend the first two for inputs
+    // of their own.
+    // Add: empties the text boxes (except those marked KeepOnAdd) and puts each check box into
+    // its add state; lookups keep their choice.
+    virtual void clearInputs();
+    // Change: text boxes from their fields (trimmed), lookups to the keys in their fields,
+    // check boxes ticked when their field read as an integer is not 0.
+    virtual void fillFrom(Dataset* row);
+    // Reopens each lookup's dataset (fresh rows, the choice kept) and goes to its first row.
+    void openLookups();
+
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    const QVector<LookupCombo*>& lookups() const { return m_lookups; }
+
+    // The "Записать" handler.
+    void saveClick();
+
+protected:
+    enum InputFlag { Optional = 0, Required = 1, KeepOnAdd = 2 };
+
+    // Building, in the order the inputs appear. `field` is the list's column the change fills
+    // the input from (empty: none). The label names the input for assistive technology.
+    QLineEdit* addText(const char* name, const QString& label, const QString& field, int flags = Optional);
+    // A lookup list over `rows` showing s_caption and keeping id; Required means its shown text
+    // must not be empty.
+    LookupCombo* addLookup(const char* name, const QString& label, Dataset* rows, const QString& field,
+                           int flags = Optional);
+    QCheckBox* addCheck(const char* name, const QString& text, const QString& field, bool checkedOnAdd = false);
+    // Any other row (label may be null).
+    void addRow(QLabel* label, QWidget* input);
+    // Lays out the buttons and applies the window frame. Call once, last.
+    void finish();
+
+    // The statements of a save. Put text values through sql::quote().
+    virtual QString insertSql() const = 0;
+    virtual QString updateSql() const = 0;
+    // The required check; instances with extra conditions extend it.
+    virtual bool inputsComplete() const;
+
+    // The id of the list's current row, as decimal text (what an UPDATE ends with).
+    QString listRowId() const;
+    Command* command() const;
+    // A box's text with leading and trailing blanks removed.
+    static QString trimmed(const QLineEdit* box);
+
+    // The input that gets the focus each time the dialog is shown; null: Qt's choice.
+    QWidget* focusOnShow = nullptr;
+
+    void done(int result) override;
+    void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Input {
+        QWidget* widget;
+        QString field;
+        int flags;
+        bool checkedOnAdd;
+    };
+    void wheel(QWheelEvent* event);
+
+    EditDialogConfig m_config;
+    QFormLayout* m_form;
+    QVector<Input> m_inputs;
+    QVector<LookupCombo*> m_lookups;
+    QPushButton* m_save;
+    QPushButton* m_cancel;
+};

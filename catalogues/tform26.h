@@ -1,0 +1,11 @@
+#pragma once
+#include "catalogues/catalogue.h"
+
+// The positions list "Должности" over the shared `staffpos`.
+class TForm26 : public CatalogueForm {
+    Q_OBJECT
+public:
+    explicit TForm26(QWidget* parent = nullptr);
+};
+
+extern TForm26* Form26;
