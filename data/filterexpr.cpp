@@ -1,5 +1,6 @@
 #include "data/filterexpr.h"
 #include "data/dberror.h"
+#include "data/sqltext.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -9,19 +10,7 @@ namespace {
 
 bool isNumeric(const QVariant& v)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    return sql::isNumber(v);
 }
 
 QDateTime asDateTime(const QVariant& v)

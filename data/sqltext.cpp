@@ -24,23 +24,35 @@ QString date(const QDate& date)
     return quote(dateText(date));
 }
 
-QString literal(const QVariant& value)
+bool isNumber(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull())
-        return QStringLiteral("NULL");
     switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-        return value.toString();
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 17);
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString literal(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("NULL");
+    if (isNumber(value)) {
+        const int id = value.metaType().id();
+        return id == QMetaType::Double || id == QMetaType::Float ? QString::number(value.toDouble(), 'g', 17)
+                                                                 : value.toString();
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QMetaType::QDate:
         return quote(value.toDate().toString(Qt::ISODate));
     case QMetaType::QDateTime:

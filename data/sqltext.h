@@ -18,6 +18,9 @@ QDate parseDateText(const QString& text);
 // A date as a quoted SQL literal: '31.12.2026'.
 QString date(const QDate& date);
 
+// Whether a value holds a number (integer or floating) rather than text, date or flag.
+bool isNumber(const QVariant& value);
+
 // Any value as an SQL literal: NULL, numbers as they are, booleans true/false, dates and
 // times in ISO form (unambiguous whatever the datestyle), everything else quoted.
 QString literal(const QVariant& value);
