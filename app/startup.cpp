@@ -1,0 +1,101 @@
+#include "app/startup.h"
+#include "app/forms.h"
+#include "app/program.h"
+#include "app/stylefile.h"
+#include "app/styles.h"
+#include "app/tform1.h"
+#include "app/tform23.h"
+#include "data/datamodule6.h"
+#include "shopfloor/tform45.h"
+#include "ui/messages.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <functional>
+
+namespace startup {
+namespace {
+
+// The screens created after the main window, in creation order, with a way to clear their
+// global pointer when they are destroyed.
+struct Screen {
+    QWidget* form;
+    std::function<void()> forget;
+};
+QVector<Screen> g_screens;
+
+template <class T>
+void create(T*& form)
+{
+    form = new T;
+    g_screens.append({form, [&form] { form = nullptr; }});
+}
+
+// Every screen besides the main window and the login, each once. The order of creation is
+// Form2, Form3, Form4, Form5, Form7, Form8, Form9, Form10, Form11, Form14, Form26, Form27,
+// Form28, Form29, Form30, Form31, Form32, Form33, Form34, Form35, Form36, Form37, Form38,
+// Form39, Form40, Form41, Form42, Form43, Form44, Form45, Form46, Form47, Form48, Form50,
+// Form51, Form303, Form53, Form54, Form55, Form57, Form58, Form59, Form60, Form61;
+// a screen joins with one line at its place.
+void createScreens()
+{
+    create(Form45);
+}
+
+} // namespace
+
+void setUpApplication()
+{
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(QStringLiteral("zorvek-erp"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("ZORVEK.ERP"));
+    // Every end of the program goes through the login window (program::quitProgram), not
+    // through whichever window happened to close last.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    // Qt's own dialogs and buttons in Russian ("Да", "Нет", "Отмена").
+    static QTranslator* qtTexts = nullptr;
+    if (!qtTexts) {
+        qtTexts = new QTranslator(qApp);
+        if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qtTexts);
+    }
+}
+
+bool startUp(const QStringList& arguments)
+{
+    setUpApplication();
+    program::setArguments(arguments);
+
+    QString style;
+    try {
+        style = stylefile::readOrCreate();
+    } catch (const std::exception& e) {
+        msg::showError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    styles::apply(style); // an unknown name shows its error and the look stays
+
+    new TForm1; // creates the data module and the login window, which shows itself
+    createScreens();
+    return true;
+}
+
+void shutDown()
+{
+    while (!g_screens.isEmpty()) {
+        Screen screen = g_screens.takeLast();
+        delete screen.form;
+        screen.forget();
+    }
+    delete Form23;
+    Form23 = nullptr;
+    delete Form1;
+    Form1 = nullptr;
+    delete DataModule6;
+    DataModule6 = nullptr;
+}
+
+} // namespace startup
