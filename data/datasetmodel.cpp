@@ -110,6 +110,15 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
                 return color;
         }
         return {};
+    case Qt::ForegroundRole:
+        // A row painted in its own colour keeps its text readable whatever the style's text
+        // colour is (light text of a dark style on a pale row would vanish).
+        if (m_rowColor) {
+            const QColor color = m_rowColor(index.row());
+            if (color.isValid())
+                return QColor(color.lightness() < 128 ? Qt::white : Qt::black);
+        }
+        return {};
     default:
         return {};
     }
