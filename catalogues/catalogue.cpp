@@ -87,6 +87,13 @@ void CatalogueForm::prepareForMenu()
     Edit1->show();
 }
 
+void CatalogueForm::runFromMenu()
+{
+    dataset()->open();
+    exec();
+    dataset()->close();
+}
+
 void CatalogueForm::addClick()
 {
     EditDialog* d = dialog();

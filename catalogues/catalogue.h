@@ -86,6 +86,10 @@ public:
     // captions, "Добавить" the default button, the search box shown (its text is kept).
     void prepareForMenu();
 
+    // What the main menu does with a list: opens its rows, shows it modally and closes the rows
+    // again when it returns, so that each opening reads afresh.
+    void runFromMenu();
+
     // Handlers of the buttons and the search box (run through the handler guard). A list whose
     // button does something else altogether overrides the handler.
     virtual void addClick();

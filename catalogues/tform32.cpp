@@ -1,0 +1,16 @@
+#include "catalogues/tform32.h"
+#include "data/datamodule6.h"
+
+TForm32* Form32 = nullptr;
+
+TForm32::TForm32(QWidget* parent)
+    : CatalogueForm({.name = "Form32",
+                     .caption = QStringLiteral("Роли"),
+                     .dataset = DataModule6->role,
+                     .table = QStringLiteral("adm_role.roles"),
+                     .columns = {{"s_caption", QStringLiteral("Наименование"), 300},
+                                 {"s_name", QStringLiteral("Системное имя"), 200}},
+                     .canDelete = false},
+                    parent)
+{
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include "catalogues/catalogue.h"
+
+// The read-only roles list "Роли" over the shared `role`: search and keys work; "Добавить",
+// "Изменить" and "Удалить" are shown but do nothing, and a double-click does nothing.
+class TForm32 : public CatalogueForm {
+    Q_OBJECT
+public:
+    explicit TForm32(QWidget* parent = nullptr);
+};
+
+extern TForm32* Form32;
