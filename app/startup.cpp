@@ -49,7 +49,6 @@ void setUpApplication()
 {
     QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setApplicationName(QStringLiteral("zorvek-erp"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("ZORVEK.ERP"));
     // Every end of the program goes through the login window (program::quitProgram), not
     // through whichever window happened to close last.
     QGuiApplication::setQuitOnLastWindowClosed(false);

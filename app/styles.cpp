@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <algorithm>
 
 namespace styles {
@@ -57,11 +59,16 @@ QColor mix(const QColor& a, const QColor& b, double t)
                             a.blueF() + (b.blueF() - a.blueF()) * t);
 }
 
+bool isDark(const StyleDef& d)
+{
+    return QColor(d.window).lightness() < 128;
+}
+
 QPalette paletteOf(const StyleDef& d)
 {
     const QColor window(d.window), text(d.text), base(d.base), button(d.button);
     const QColor highlight(d.highlight), highlightedText(d.highlightedText), link(d.link);
-    const bool dark = window.lightness() < 128;
+    const bool dark = isDark(d);
 
     QPalette p;
     p.setColor(QPalette::Window, window);
@@ -95,6 +102,49 @@ QPalette paletteOf(const StyleDef& d)
     p.setColor(QPalette::Disabled, QPalette::HighlightedText, mix(highlightedText, window, 0.3));
     return p;
 }
+
+// Fusion frames inputs, check boxes and radio buttons in the window colour darkened by 140 %, and
+// menus by 160 %. On a dark window that is all but black and those controls vanish, so dark
+// styles hand these few elements a window colour whose darkening is a visible frame colour.
+class ReadyMadeStyle : public QProxyStyle {
+public:
+    explicit ReadyMadeStyle(const QColor& frame)
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), m_frame(frame)
+    {
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const bool framed = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton
+                         || element == PE_FrameLineEdit || element == PE_PanelMenu;
+        if (!m_frame.isValid() || !framed) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            QStyleOptionButton copy(*button);
+            lift(copy.palette, element);
+            QProxyStyle::drawPrimitive(element, &copy, painter, widget);
+        } else if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
+            QStyleOptionFrame copy(*frame);
+            lift(copy.palette, element);
+            QProxyStyle::drawPrimitive(element, &copy, painter, widget);
+        } else {
+            QStyleOption copy(*option);
+            lift(copy.palette, element);
+            QProxyStyle::drawPrimitive(element, &copy, painter, widget);
+        }
+    }
+
+private:
+    void lift(QPalette& palette, PrimitiveElement element) const
+    {
+        palette.setColor(QPalette::Window, m_frame.lighter(element == PE_PanelMenu ? 160 : 140));
+    }
+
+    QColor m_frame; // invalid for light styles: Fusion's own frames are fine there
+};
 
 const StyleDef* find(const QString& name)
 {
@@ -144,7 +194,8 @@ bool apply(const QString& name)
         QApplication::setPalette(look.palette);
     } else if (const StyleDef* d = find(name)) {
         qApp->setStyleSheet(QString());
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QColor frame = isDark(*d) ? mix(QColor(d->text), QColor(d->window), 0.55) : QColor();
+        QApplication::setStyle(new ReadyMadeStyle(frame));
         QApplication::setPalette(paletteOf(*d));
         if (d->sheet)
             qApp->setStyleSheet(QString::fromLatin1(d->sheet));

@@ -12,6 +12,7 @@
 #include "ui/dbgrid.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,6 +58,51 @@ private slots:
     void initTestCase()
     {
         usePrivateSettings(m_home);
+    }
+
+    void loginWindowAsItOpens()
+    {
+        TestDb db;
+        Shell shell;
+        QVERIFY(shell.start());
+        QVERIFY(Form23->isVisible());
+        QVERIFY(!Form1->isVisible());
+        QCOMPARE(Form23->size(), QSize(338, 165));
+        QCOMPARE(Form23->Edit2->echoMode(), QLineEdit::Password);
+        QCOMPARE(Form23->Edit2->text(), QStringLiteral("1357"));
+        QVERIFY(Form23->Button1->isDefault());
+        QCOMPARE(Form23->Label1->buddy(), Form23->Edit1);
+        QCOMPARE(Form23->Label2->buddy(), Form23->Edit2);
+        QStringList listed;
+        for (int i = 0; i < Form23->ComboBox1->count(); ++i)
+            listed << Form23->ComboBox1->itemText(i);
+        QCOMPARE(listed, styles::names());
+        QVERIFY(!Form23->ComboBox1->isEditable());
+        QVERIFY(!(Form23->ComboBox1->focusPolicy() & Qt::TabFocus)); // Tab passes the style list by
+    }
+
+    // The service connection is down at start: its error is shown, then the version check's;
+    // the login window waits, and "Вход" cannot look the login up.
+    void serviceConnectionDown()
+    {
+        TestDb db;
+        Connection::setRedirect(DbRedirect{TestDb::host(), 1, db.name()}); // nothing listens there
+        ModalDriver driver;
+        driver.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+        Shell shell;
+        QVERIFY(shell.start());
+        QCOMPARE(driver.seen().size(), 2);
+        QVERIFY2(driver.messages().at(0).contains(QStringLiteral("connect"), Qt::CaseInsensitive),
+                 qPrintable(driver.messages().at(0)));
+        QCOMPARE(driver.messages().at(1), QStringLiteral("Подключение к БД не открыто"));
+        QVERIFY(Form23->isVisible());
+
+        driver.answer(QMessageBox::Ok);
+        typeAndEnter(QStringLiteral("master"), QStringLiteral("master1"));
+        QCOMPARE(driver.seen().size(), 3);
+        QCOMPARE(driver.messages().at(2), QStringLiteral("Подключение к БД не открыто"));
+        QVERIFY(Form23->isVisible());
+        QCOMPARE(shell.quits, 0);
     }
 
     void loginConnects_data()

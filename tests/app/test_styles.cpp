@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 
 namespace {
@@ -106,7 +107,7 @@ private slots:
         if (style == styles::kSystemStyle)
             QCOMPARE(QApplication::style()->name(), m_systemStyle);
         else
-            QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+            QVERIFY(qobject_cast<QProxyStyle*>(QApplication::style())); // a ready-made style over Fusion
         QCOMPARE(readFile(stylefile::path()), fileAfter);
         QCOMPARE(shell.quits, 0);
     }
@@ -143,7 +144,7 @@ private slots:
             list->setCurrentIndex(list->findText(name));
             emit list->activated(list->currentIndex());
             QCOMPARE(styles::current(), name);
-            QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+            QVERIFY(qobject_cast<QProxyStyle*>(QApplication::style())); // a ready-made style over Fusion
             QCOMPARE(readFile(stylefile::path()), name + QLatin1Char('\n'));
         }
         QVERIFY(QApplication::palette().color(QPalette::Window) != systemPalette.color(QPalette::Window));
