@@ -1,0 +1,90 @@
+#include "items/tform10.h"
+#include "data/datamodule6.h"
+#include "items/numberinput.h"
+#include "items/tform33.h"
+#include "ui/formkit.h"
+#include "ui/guard.h"
+#include "ui/lookupcombo.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm10* Form10 = nullptr;
+
+TForm10::TForm10(QWidget* parent)
+    : EditDialog({.name = "Form10",
+                  .caption = QStringLiteral("Операция (10)"),
+                  .list = DataModule6->operation,
+                  .groupCaption = QStringLiteral("Цена операции")},
+                 parent)
+{
+    Form10 = this;
+    operation_state = new Table(DataModule6->ADO_DB, QStringLiteral("mnf_operation.operation_state"), this);
+    operation_state->setObjectName(QStringLiteral("operation_state"));
+    operation_state->setFilterText(QStringLiteral("id<2"));
+    operation_state->setFiltered(true);
+    operation_state->setSortText(QStringLiteral("id"));
+
+    auto* typeRow = new QWidget(this);
+    Edit2 = formkit::named(new QLineEdit(typeRow), "Edit2");
+    Edit2->setReadOnly(true);
+    Edit2->setEnabled(false);
+    Button4 = formkit::button("Button4", QStringLiteral("..."), typeRow);
+    Button4->setAccessibleName(QStringLiteral("Выбрать операцию"));
+    Button4->setFixedWidth(32);
+    auto* typeLayout = new QHBoxLayout(typeRow);
+    typeLayout->setContentsMargins(0, 0, 0, 0);
+    typeLayout->addWidget(Edit2, 1);
+    typeLayout->addWidget(Button4);
+    addRow(formkit::labelFor(Edit2, QStringLiteral("Операция")), typeRow);
+
+    cb_operation_state = addLookup("cb_operation_state", QStringLiteral("Вид"), operation_state, {});
+    Edit3 = addText("Edit3", QStringLiteral("Цена"), {});
+    numberinput::acceptDecimal(Edit3);
+    Edit1 = addText("Edit1", QStringLiteral("№ по порядку"), {}, Required);
+    numberinput::acceptDigits(Edit1);
+    focusOnShow = saveButton();
+    finish();
+
+    max_num = new Query(DataModule6->ADO_DB,
+                        QStringLiteral("select (case when max(o.orderby) is null then 0 else max(o.orderby) end) +1 as "
+                                       "orderby from mnf_operation.operation o  where o.id_proc_tech=:id_pt"),
+                        this);
+    max_num->setObjectName(QStringLiteral("max_num"));
+
+    on(Button4, &QPushButton::clicked, this, &TForm10::Button4Click);
+}
+
+void TForm10::Button4Click()
+{
+    // The operation types list is opened as picker here once the catalogues provide it.
+}
+
+// An operation without a type or a result would drop out of the process's list (which joins
+// both) while its price still counted in the total, so it is refused like one without a
+// position.
+bool TForm10::inputsComplete() const
+{
+    return EditDialog::inputsComplete() && !trimmed(Edit2).isEmpty() && operation_type_id != 0
+        && cb_operation_state->hasChoice();
+}
+
+QString TForm10::insertSql() const
+{
+    return QStringLiteral("INSERT INTO mnf_operation.operation(id_type, id_state, price, id_inventory_items, "
+                          "id_proc_tech, orderby)VALUES(")
+         + QString::number(operation_type_id) + QStringLiteral(",") + QString::number(cb_operation_state->keyOrZero())
+         + QStringLiteral(" ,") + DataModule6->normalize_decimal(Edit3->text()) + QStringLiteral(", ")
+         + QString::number(Form33->product_id) + QStringLiteral(", ") + QString::number(Form33->process_id)
+         + QStringLiteral(", ") + trimmed(Edit1) + QStringLiteral(")");
+}
+
+QString TForm10::updateSql() const
+{
+    return QStringLiteral("UPDATE mnf_operation.operation SET id_type=") + QString::number(operation_type_id)
+         + QStringLiteral(", id_state=") + QString::number(cb_operation_state->keyOrZero())
+         + QStringLiteral(", price=") + DataModule6->normalize_decimal(Edit3->text())
+         + QStringLiteral(", id_inventory_items=") + QString::number(Form33->product_id)
+         + QStringLiteral(", orderby=") + trimmed(Edit1) + QStringLiteral(" WHERE id=") + listRowId();
+}

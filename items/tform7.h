@@ -1,0 +1,42 @@
+#pragma once
+#include "catalogues/editdialog.h"
+
+class LookupCombo;
+class Query;
+class QLineEdit;
+class Table;
+
+// "Ведение (7)": adds an inventory item or changes the current row of the shared
+// `inventory_items`. Whether the item needs painting is not typed: it follows from the paint
+// consumption. Numbers go into the statements through normalize_decimal.
+class TForm7 : public EditDialog {
+    Q_OBJECT
+public:
+    explicit TForm7(QWidget* parent = nullptr);
+
+    QLineEdit* Edit1;                // "Наименование"
+    LookupCombo* cb_msm;             // "Ед. изм."
+    LookupCombo* combo_nomenclature; // "Вид номенклатуры"
+    LookupCombo* cb_operation_state; // "Тип": the item type
+    QLineEdit* Edit3;                // "Длина (мм)"
+    QLineEdit* Edit4;                // "Толщина (мм)"
+    QLineEdit* Edit2;                // "Масса"
+    QLineEdit* Edit5;                // "Расход краски"
+
+    Table* msm;
+    Query* nomenclature;    // kinds by name
+    Table* operation_state; // the item types
+
+    // Numbers are shown as typed, with a decimal comma.
+    void fillFrom(Dataset* row) override;
+
+protected:
+    QString insertSql() const override;
+    QString updateSql() const override;
+
+private:
+    QString paintFlag() const;
+    QString kindKey() const;
+};
+
+extern TForm7* Form7;
