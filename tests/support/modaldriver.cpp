@@ -68,6 +68,8 @@ bool ModalDriver::clickText(QWidget* root, const QString& caption)
 
 void ModalDriver::tick()
 {
+    if (m_starting)
+        return;
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;
@@ -98,6 +100,14 @@ void ModalDriver::tick()
         return;
     }
     const Step step = m_steps.takeFirst();
-    // The step may open further modal loops; the timer keeps running inside them.
-    step.action(modal);
+    // The step runs from a zero-delay timer of its own, not inside tick(): Qt does not fire a
+    // timer again while its handler runs, so modals that the step opens in turn would never be
+    // reached. Once the step has begun, the driver's timer runs inside its modal loops.
+    m_starting = true;
+    QPointer<QWidget> target(modal);
+    QTimer::singleShot(0, this, [this, step, target] {
+        m_starting = false;
+        if (target)
+            step.action(target);
+    });
 }

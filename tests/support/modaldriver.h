@@ -57,4 +57,5 @@ private:
     QVector<Seen> m_seen;
     QStringList m_unexpected;
     QSet<QWidget*> m_handled;
+    bool m_starting = false; // a step is scheduled and has not begun yet
 };
