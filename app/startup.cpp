@@ -6,6 +6,12 @@
 #include "app/tform1.h"
 #include "app/tform23.h"
 #include "data/datamodule6.h"
+#include "items/tform10.h"
+#include "items/tform3.h"
+#include "items/tform303.h"
+#include "items/tform33.h"
+#include "items/tform4.h"
+#include "items/tform7.h"
 #include "shopfloor/tform45.h"
 #include "ui/messages.h"
 
@@ -40,7 +46,13 @@ void create(T*& form)
 // a screen joins with one line at its place.
 void createScreens()
 {
+    create(Form3);
+    create(Form4);
+    create(Form7);
+    create(Form10);
+    create(Form33);
     create(Form45);
+    create(Form303);
 }
 
 } // namespace

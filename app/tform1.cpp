@@ -4,6 +4,8 @@
 #include "app/tform23.h"
 #include "app/versioncheck.h"
 #include "data/datamodule6.h"
+#include "items/tform3.h"
+#include "items/tform4.h"
 #include "shopfloor/tform45.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
@@ -151,7 +153,8 @@ void TForm1::N9Click()
 
 void TForm1::N3Click()
 {
-    // Inventory items list: opens when the screen lands.
+    Form3->prepareForMenu();
+    Form3->runFromMenu();
 }
 
 void TForm1::N6Click()
@@ -161,7 +164,8 @@ void TForm1::N6Click()
 
 void TForm1::N4Click()
 {
-    // Technological processes list: opens when the screen lands.
+    Form4->prepareForMenu();
+    Form4->runFromMenu();
 }
 
 void TForm1::N20Click()
