@@ -3,21 +3,57 @@
 // A screen joins here with its class and pointer when it lands.
 
 class TForm1;  // main window (app/tform1.h)
+class TForm2;  // worker dialog (catalogues/tform2.h)
 class TForm3;  // inventory items list (items/tform3.h)
 class TForm4;  // technological processes list (items/tform4.h)
+class TForm5;  // workers list (catalogues/tform5.h)
 class TForm7;  // inventory item dialog (items/tform7.h)
+class TForm8;  // operation types list (catalogues/tform8.h)
+class TForm9;  // operation type dialog (catalogues/tform9.h)
 class TForm10; // operation dialog (items/tform10.h)
+class TForm11; // work record dialog (shopfloor/tform11.h)
+class TForm14; // counterparty dialog (catalogues/tform14.h)
 class TForm23; // login (app/tform23.h)
+class TForm26; // positions list (catalogues/tform26.h)
+class TForm27; // position dialog (catalogues/tform27.h)
+class TForm28; // nomenclature kinds list (catalogues/tform28.h)
+class TForm29; // nomenclature kind dialog (catalogues/tform29.h)
+class TForm30; // departments list (catalogues/tform30.h)
+class TForm31; // department dialog (catalogues/tform31.h)
+class TForm32; // roles list, read-only (catalogues/tform32.h)
 class TForm33; // process editor (items/tform33.h)
+class TForm34; // counterparties list (catalogues/tform34.h)
+class TForm35; // roles administration (catalogues/tform35.h)
+class TForm43; // production order header dialog (orders/tform43.h)
 class TForm45; // production journal, holds the login state (shopfloor/tform45.h)
+class TForm58; // role dialog (catalogues/tform58.h)
+class TForm61; // purchase request dialog (purchasing/tform61.h)
 class TForm303; // second inventory items picker (items/tform303.h)
 
 extern TForm1* Form1;
+extern TForm2* Form2;
 extern TForm3* Form3;
 extern TForm4* Form4;
+extern TForm5* Form5;
 extern TForm7* Form7;
+extern TForm8* Form8;
+extern TForm9* Form9;
 extern TForm10* Form10;
+extern TForm11* Form11;
+extern TForm14* Form14;
 extern TForm23* Form23;
+extern TForm26* Form26;
+extern TForm27* Form27;
+extern TForm28* Form28;
+extern TForm29* Form29;
+extern TForm30* Form30;
+extern TForm31* Form31;
+extern TForm32* Form32;
 extern TForm33* Form33;
+extern TForm34* Form34;
+extern TForm35* Form35;
+extern TForm43* Form43;
 extern TForm45* Form45;
+extern TForm58* Form58;
+extern TForm61* Form61;
 extern TForm303* Form303;

@@ -5,6 +5,21 @@
 #include "app/styles.h"
 #include "app/tform1.h"
 #include "app/tform23.h"
+#include "catalogues/tform14.h"
+#include "catalogues/tform2.h"
+#include "catalogues/tform26.h"
+#include "catalogues/tform27.h"
+#include "catalogues/tform28.h"
+#include "catalogues/tform29.h"
+#include "catalogues/tform30.h"
+#include "catalogues/tform31.h"
+#include "catalogues/tform32.h"
+#include "catalogues/tform34.h"
+#include "catalogues/tform35.h"
+#include "catalogues/tform5.h"
+#include "catalogues/tform58.h"
+#include "catalogues/tform8.h"
+#include "catalogues/tform9.h"
 #include "data/datamodule6.h"
 #include "items/tform10.h"
 #include "items/tform3.h"
@@ -12,6 +27,9 @@
 #include "items/tform33.h"
 #include "items/tform4.h"
 #include "items/tform7.h"
+#include "orders/tform43.h"
+#include "purchasing/tform61.h"
+#include "shopfloor/tform11.h"
 #include "shopfloor/tform45.h"
 #include "ui/messages.h"
 
@@ -46,13 +64,31 @@ void create(T*& form)
 // a screen joins with one line at its place.
 void createScreens()
 {
+    create(Form2);
     create(Form3);
     create(Form4);
+    create(Form5);
     create(Form7);
+    create(Form8);
+    create(Form9);
     create(Form10);
+    create(Form11);
+    create(Form14);
+    create(Form26);
+    create(Form27);
+    create(Form28);
+    create(Form29);
+    create(Form30);
+    create(Form31);
+    create(Form32);
     create(Form33);
+    create(Form34);
+    create(Form35);
+    create(Form43);
     create(Form45);
     create(Form303);
+    create(Form58);
+    create(Form61);
 }
 
 } // namespace

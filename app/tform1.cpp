@@ -3,6 +3,14 @@
 #include "app/logoview.h"
 #include "app/tform23.h"
 #include "app/versioncheck.h"
+#include "catalogues/tform26.h"
+#include "catalogues/tform28.h"
+#include "catalogues/tform30.h"
+#include "catalogues/tform32.h"
+#include "catalogues/tform34.h"
+#include "catalogues/tform35.h"
+#include "catalogues/tform5.h"
+#include "catalogues/tform8.h"
 #include "data/datamodule6.h"
 #include "items/tform3.h"
 #include "items/tform4.h"
@@ -123,32 +131,36 @@ void TForm1::buildMenu()
 
 void TForm1::N19Click()
 {
-    // Departments list: opens when the screen lands.
+    Form30->runFromMenu();
 }
 
+// A list that also serves as a picker is given its ordinary look back first: a caller may
+// have left it with "Выбрать", without "Добавить" and "Удалить" or without its search box.
 void TForm1::N1Click()
 {
-    // Workers list: opens when the screen lands.
+    Form5->prepareForMenu();
+    Form5->runFromMenu();
 }
 
 void TForm1::N8Click()
 {
-    // Positions list: opens when the screen lands.
+    Form26->runFromMenu();
 }
 
 void TForm1::N21Click()
 {
-    // Roles list: opens when the screen lands.
+    Form32->runFromMenu();
 }
 
 void TForm1::N24Click()
 {
-    // Counterparties list: opens when the screen lands.
+    Form34->prepareForMenu();
+    Form34->runFromMenu();
 }
 
 void TForm1::N9Click()
 {
-    // Nomenclature kinds list: opens when the screen lands.
+    Form28->runFromMenu();
 }
 
 void TForm1::N3Click()
@@ -159,7 +171,8 @@ void TForm1::N3Click()
 
 void TForm1::N6Click()
 {
-    // Operation types list: opens when the screen lands.
+    Form8->prepareForMenu();
+    Form8->runFromMenu();
 }
 
 void TForm1::N4Click()
@@ -170,7 +183,8 @@ void TForm1::N4Click()
 
 void TForm1::N20Click()
 {
-    // Roles administration: opens when the screen lands.
+    Form35->prepareForMenu();
+    Form35->runFromMenu();
 }
 
 void TForm1::N30Click()

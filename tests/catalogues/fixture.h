@@ -2,6 +2,24 @@
 // Shared pieces of the catalogue tests: a fresh database with the data module, lists shown as
 // the menu shows them, and readers of what the user sees.
 #include "catalogues/catalogue.h"
+#include "catalogues/tform14.h"
+#include "catalogues/tform2.h"
+#include "catalogues/tform26.h"
+#include "catalogues/tform27.h"
+#include "catalogues/tform28.h"
+#include "catalogues/tform29.h"
+#include "catalogues/tform30.h"
+#include "catalogues/tform31.h"
+#include "catalogues/tform32.h"
+#include "catalogues/tform34.h"
+#include "catalogues/tform35.h"
+#include "catalogues/tform5.h"
+#include "catalogues/tform58.h"
+#include "catalogues/tform8.h"
+#include "catalogues/tform9.h"
+#include "orders/tform43.h"
+#include "purchasing/tform61.h"
+#include "shopfloor/tform11.h"
 #include "data/datamodule6.h"
 #include "data/dataset.h"
 #include "support/modaldriver.h"
@@ -28,6 +46,27 @@ struct CatalogueDb {
     {
         dm.reset();
         db.reset();
+    }
+};
+
+// Every catalogue screen and the callers its pickers write into, created as start-up does.
+struct CatalogueScreens {
+    template <class T>
+    static void make(T*& form) { form = new T; }
+    template <class T>
+    static void drop(T*& form) { delete form; form = nullptr; }
+
+    void create()
+    {
+        make(Form2); make(Form5); make(Form8); make(Form9); make(Form11); make(Form14);
+        make(Form26); make(Form27); make(Form28); make(Form29); make(Form30); make(Form31);
+        make(Form32); make(Form34); make(Form35); make(Form43); make(Form58); make(Form61);
+    }
+    void destroy()
+    {
+        drop(Form61); drop(Form58); drop(Form43); drop(Form35); drop(Form34); drop(Form32);
+        drop(Form31); drop(Form30); drop(Form29); drop(Form28); drop(Form27); drop(Form26);
+        drop(Form14); drop(Form11); drop(Form9); drop(Form8); drop(Form5); drop(Form2);
     }
 };
 
@@ -72,20 +111,32 @@ inline int currentRow(const CatalogueForm* list)
     return grid == data ? data : -1;
 }
 
+// A driver step that closes its dialog when a check inside it failed, so a failing test ends
+// instead of waiting in the dialog's exec().
+inline ModalDriver::Action inDialog(std::function<void(QWidget*)> body)
+{
+    return [body](QWidget* dialog) {
+        body(dialog);
+        if (QTest::currentTestFailed() && dialog->isVisible())
+            if (auto* d = qobject_cast<QDialog*>(dialog))
+                d->reject();
+    };
+}
+
 // A step that fills a dialog's line edits by object name and clicks a button.
 inline ModalDriver::Action fillAndClick(QMap<QString, QString> texts, QString button)
 {
-    return [texts, button](QWidget* dialog) {
+    return inDialog([texts, button](QWidget* dialog) {
         for (auto it = texts.begin(); it != texts.end(); ++it) {
             auto* box = dialog->findChild<QLineEdit*>(it.key());
             QVERIFY2(box, qPrintable(it.key()));
             box->setText(it.value());
         }
         QVERIFY2(ModalDriver::click(dialog, button), qPrintable(button));
-    };
+    });
 }
 
 inline ModalDriver::Action clickIn(QString button)
 {
-    return [button](QWidget* dialog) { QVERIFY2(ModalDriver::click(dialog, button), qPrintable(button)); };
+    return inDialog([button](QWidget* dialog) { QVERIFY2(ModalDriver::click(dialog, button), qPrintable(button)); });
 }

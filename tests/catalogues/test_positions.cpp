@@ -1,12 +1,11 @@
 // Positions: the catalogue pattern's first instance, driven through its screens.
-#include "catalogues/tform26.h"
-#include "catalogues/tform27.h"
 #include "fixture.h"
 #include "ui/lookupcombo.h"
 
 class TestPositions : public QObject {
     Q_OBJECT
     CatalogueDb fx;
+    CatalogueScreens screens;
     qlonglong shop = 0;
 
 private slots:
@@ -16,16 +15,12 @@ private slots:
         shop = fx.db->insertId("insert into cmn_department.department(s_caption) values ('Цех 1') returning id");
         fx.db->exec(QString("insert into hrms_staffpos.staffpos(s_caption, s_description, id_department) values "
                             "('Сварщик','варит',%1),('Маляр','красит',%1),('Токарь','точит',%1)").arg(shop));
-        Form27 = new TForm27;
-        Form26 = new TForm26;
+        screens.create();
         showList(Form26);
     }
     void cleanup()
     {
-        delete Form26;
-        delete Form27;
-        Form26 = nullptr;
-        Form27 = nullptr;
+        screens.destroy();
         fx.stop();
     }
 
@@ -40,7 +35,7 @@ private slots:
     void addsWithTrimmedValuesAndItsDepartment()
     {
         ModalDriver driver;
-        driver.then([this](QWidget* w) {
+        driver.then(inDialog([this](QWidget* w) {
             auto* d = qobject_cast<TForm27*>(w);
             QVERIFY(d);
             QCOMPARE(d->windowTitle(), QString("Ведение должностей"));
@@ -49,7 +44,7 @@ private slots:
             d->Edit1->setText("  Слесарь ");
             d->Edit2->setText(" чинит  ");
             ModalDriver::click(d, "Button1");
-        });
+        }));
         Form26->addButton()->click();
         QVERIFY(driver.finished());
         QVERIFY(driver.unexpected().isEmpty());
@@ -62,13 +57,13 @@ private slots:
     {
         Form26->dataset()->setRecNo(2); // Сварщик
         ModalDriver driver;
-        driver.then([](QWidget* w) {
+        driver.then(inDialog([](QWidget* w) {
             auto* d = qobject_cast<TForm27*>(w);
             QCOMPARE(d->Edit1->text(), QString("Сварщик"));
             QCOMPARE(d->p_department->currentText(), QString("Цех 1"));
             d->Edit1->setText("Электросварщик");
             ModalDriver::click(d, "Button1");
-        });
+        }));
         driver.then(clickIn("Button2"), true); // the same dialog again
         Form26->changeButton()->click();
         QCOMPARE(gridColumn(Form26), (QStringList{"Маляр", "Токарь", "Электросварщик"}));
@@ -84,12 +79,12 @@ private slots:
     void withoutDepartmentItDropsOutOfTheList()
     {
         ModalDriver driver;
-        driver.then([](QWidget* w) {
+        driver.then(inDialog([](QWidget* w) {
             auto* d = qobject_cast<TForm27*>(w);
             d->p_department->clearChoice();
             d->Edit1->setText("Без отдела");
             ModalDriver::click(d, "Button1");
-        });
+        }));
         Form26->addButton()->click();
         QCOMPARE(fx.db->scalar("select id_department from hrms_staffpos.staffpos where s_caption='Без отдела'").toInt(), 0);
         QVERIFY(!gridColumn(Form26).contains("Без отдела"));
