@@ -1,5 +1,6 @@
 #include "catalogues/tform32.h"
 #include "data/datamodule6.h"
+#include "ui/guard.h"
 
 TForm32* Form32 = nullptr;
 
@@ -13,4 +14,10 @@ TForm32::TForm32(QWidget* parent)
                      .canDelete = false},
                     parent)
 {
+}
+
+void TForm32::showEvent(QShowEvent* event)
+{
+    CatalogueForm::showEvent(event);
+    guarded([this] { Edit1Change(); });
 }

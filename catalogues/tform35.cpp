@@ -25,10 +25,15 @@ TForm35::TForm35(QWidget* parent)
 {
 }
 
+// The screen has no search of its own: it shows every role, even when the read-only roles
+// list left its search filter on the shared dataset.
 void TForm35::showEvent(QShowEvent* event)
 {
     CatalogueForm::showEvent(event);
-    guarded([this] { dataset()->open(); });
+    guarded([this] {
+        dataset()->open();
+        dataset()->setFiltered(false);
+    });
 }
 
 void TForm35::done(int result)

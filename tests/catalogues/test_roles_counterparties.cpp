@@ -112,6 +112,23 @@ private slots:
         QCOMPARE(gridColumn(Form32), QStringList{"Бухгалтер"});
     }
 
+    // Both roles screens share `role`: the read-only list's kept search does not hide roles
+    // from the administration screen, whose search box does nothing; the read-only list still
+    // shows its own search when it opens again.
+    void rolesScreensShareTheirRowsButNotTheSearch()
+    {
+        fx.db->exec("insert into adm_role.roles(s_name, s_caption) values ('a','Аудитор'),('b','Бухгалтер')");
+        showList(Form32);
+        Form32->Edit1->setText("Бух");
+        closeList(Form32);
+        showList(Form35);
+        QCOMPARE(gridColumn(Form35), (QStringList{"Аудитор", "Бухгалтер"}));
+        Form35->exitButton()->click();
+        showList(Form32);
+        QCOMPARE(Form32->Edit1->text(), QString("Бух"));
+        QCOMPARE(gridColumn(Form32), QStringList{"Бухгалтер"});
+    }
+
     // The search goes by the short name while the grid shows the full name.
     void counterpartiesSearchByShortName()
     {
