@@ -3,6 +3,7 @@
 #include "ui/dbgrid.h"
 #include "ui/guard.h"
 
+#include <QEvent>
 #include <QLineEdit>
 
 const QString ItemsListForm::kStartSort = QStringLiteral("marka, s_nom ASC");
@@ -30,14 +31,14 @@ QVector<GridColumn> ItemsListForm::columns(const QString& kindTitle, bool withPr
     const Qt::Alignment centre = Qt::AlignCenter;
     QVector<GridColumn> list = {
         {QStringLiteral("marka"), QStringLiteral("Наименование"), 250, left},
-        {QStringLiteral("s_nom"), kindTitle, 170, left},
+        {QStringLiteral("s_nom"), kindTitle, 180, left},
         {QStringLiteral("s_identification"), QStringLiteral("Ед. изм."), 60, centre},
         {QStringLiteral("width"), QStringLiteral("Длина"), 64, right},
         {QStringLiteral("thick"), QStringLiteral("Толщина"), 64, right},
         {QStringLiteral("massa"), QStringLiteral("Масса"), 64, right},
         {QStringLiteral("s_ral"), QStringLiteral("Краска"), 56, centre},
         {QStringLiteral("ral_cons"), QStringLiteral("Расх. кр."), 64, right},
-        {QStringLiteral("s_type"), QStringLiteral("Тип ТМЦ"), 140, left},
+        {QStringLiteral("s_type"), QStringLiteral("Тип ТМЦ"), 150, left},
     };
     if (withProcesses) {
         list.append({QStringLiteral("tp_cnt"), QStringLiteral("ТП"), 32, centre});
@@ -58,14 +59,23 @@ void ItemsListForm::titleClick(const QString& field)
         items->setSortText(descending ? QStringLiteral("s_nom, marka ASC") : QStringLiteral("s_nom DESC, marka ASC"));
 }
 
-// Each showing opens the rows (when the caller has not) in the start order.
+// Each showing opens the rows (when the caller has not) in the start order, on the first row.
 void ItemsListForm::showEvent(QShowEvent* event)
 {
     CatalogueForm::showEvent(event);
     guarded([this] {
         dataset()->open();
         dataset()->setSortText(kStartSort);
+        dataset()->first();
     });
+}
+
+// Back from a dialog or message, typing goes on into the search box.
+void ItemsListForm::changeEvent(QEvent* event)
+{
+    CatalogueForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Edit1->isVisible())
+        Edit1->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void ItemsListForm::done(int result)

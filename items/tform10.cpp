@@ -1,6 +1,8 @@
 #include "items/tform10.h"
+#include "catalogues/tform8.h"
 #include "data/datamodule6.h"
 #include "items/numberinput.h"
+#include "items/pickedbox.h"
 #include "items/tform33.h"
 #include "ui/formkit.h"
 #include "ui/guard.h"
@@ -28,8 +30,7 @@ TForm10::TForm10(QWidget* parent)
 
     auto* typeRow = new QWidget(this);
     Edit2 = formkit::named(new QLineEdit(typeRow), "Edit2");
-    Edit2->setReadOnly(true);
-    Edit2->setEnabled(false);
+    makePickedBox(Edit2);
     Button4 = formkit::button("Button4", QStringLiteral("..."), typeRow);
     Button4->setAccessibleName(QStringLiteral("Выбрать операцию"));
     Button4->setFixedWidth(32);
@@ -56,9 +57,23 @@ TForm10::TForm10(QWidget* parent)
     on(Button4, &QPushButton::clicked, this, &TForm10::Button4Click);
 }
 
+// "...": the operation types list as picker; its pick writes "Операция" and
+// operation_type_id. Afterwards the list gets its ordinary look back, as the menu expects it.
 void TForm10::Button4Click()
 {
-    // The operation types list is opened as picker here once the catalogues provide it.
+    Query* types = DataModule6->operation_type;
+    struct Restore {
+        Query* types;
+        ~Restore()
+        {
+            Form8->prepareForMenu();
+            Form8->Edit1->hide();
+            types->close();
+        }
+    } restore{types};
+    Form8->preparePicker(1);
+    types->open();
+    Form8->exec();
 }
 
 // An operation without a type or a result would drop out of the process's list (which joins

@@ -5,6 +5,7 @@
 #include "items/tform3.h"
 #include "items/tform303.h"
 #include "items/numberinput.h"
+#include "items/pickedbox.h"
 #include "ui/dbgrid.h"
 #include "ui/formkit.h"
 #include "ui/guard.h"
@@ -57,13 +58,13 @@ TForm33::TForm33(QWidget* parent) : QDialog(parent)
 
     GroupBox1 = named(new QGroupBox(kCaption, this), "GroupBox1");
     Edit2 = named(new QLineEdit(GroupBox1), "Edit2");
-    Edit2->setEnabled(false);
+    makePickedBox(Edit2);
     Button5 = formkit::button("Button5", QStringLiteral("..."), GroupBox1);
     Button5->setAccessibleName(QStringLiteral("Выбрать изделие"));
     Button5->setFixedWidth(32);
     Edit3 = named(new QLineEdit(GroupBox1), "Edit3");
     Edit4 = named(new QLineEdit(GroupBox1), "Edit4");
-    Edit4->setEnabled(false);
+    makePickedBox(Edit4);
     Button7 = formkit::button("Button7", QStringLiteral("..."), GroupBox1);
     Button7->setAccessibleName(QStringLiteral("Выбрать исходный ТМЦ"));
     Button7->setFixedWidth(32);
@@ -110,6 +111,7 @@ TForm33::TForm33(QWidget* parent) : QDialog(parent)
     Edit1->setAccessibleName(QStringLiteral("Поле ввода"));
     Edit1->setFixedWidth(120);
     Button4 = formkit::button("Button4", QStringLiteral("Сохранить и выйти"), this);
+    Button4->setMinimumWidth(Button4->sizeHint().width() + 12);
     Button8 = formkit::button("Button8", QStringLiteral("Отмена"), this);
 
     auto* layout = new QVBoxLayout(this);

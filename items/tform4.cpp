@@ -4,6 +4,7 @@
 #include "ui/dbgrid.h"
 #include "ui/guard.h"
 
+#include <QEvent>
 #include <QLineEdit>
 
 TForm4* Form4 = nullptr;
@@ -16,7 +17,7 @@ TForm4::TForm4(QWidget* parent)
                      .columns = {{QStringLiteral("id"), QStringLiteral("Номер"), 70, Qt::AlignCenter},
                                  {QStringLiteral("s_ii"), QStringLiteral("Изделие"), 240},
                                  {QStringLiteral("s_gds"), QStringLiteral("Материал"), 240},
-                                 {QStringLiteral("s_caption"), QStringLiteral("Наименование"), 240},
+                                 {QStringLiteral("s_caption"), QStringLiteral("Наименование"), 300},
                                  {QStringLiteral("full_price"), QStringLiteral("Цена"), 90,
                                   Qt::AlignRight | Qt::AlignVCenter, 2}},
                      .searchField = QStringLiteral("s_ii"),
@@ -35,6 +36,14 @@ void TForm4::showEvent(QShowEvent* event)
     CatalogueForm::showEvent(event);
     if (!Edit1->text().trimmed().isEmpty())
         guarded([this] { Edit1Change(); });
+}
+
+// Back from the editor or a message, typing goes on into the search box.
+void TForm4::changeEvent(QEvent* event)
+{
+    CatalogueForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Edit1->isVisible())
+        Edit1->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm4::DBGrid1TitleClick(const QString& field)

@@ -3,6 +3,7 @@
 // the screens of items and processes, fixtures of items, processes and operations, and
 // readers of what the user sees.
 #include "catalogues/catalogue.h"
+#include "catalogues/tform8.h"
 #include "data/datamodule6.h"
 #include "data/dataset.h"
 #include "data/sqltext.h"
@@ -39,11 +40,14 @@ struct ItemsDb {
         forms.emplace_back(new TForm10);
         forms.emplace_back(new TForm33);
         forms.emplace_back(new TForm303);
+        Form8 = new TForm8; // the operation types picker of the operation dialog
+        forms.emplace_back(Form8);
     }
     void stop()
     {
         while (!forms.empty())
             forms.pop_back();
+        Form8 = nullptr;
         dm.reset();
         db.reset();
     }

@@ -22,17 +22,6 @@ QList<bool> operationButtons()
 const QList<bool> kAllOff{false, false, false, false};
 const QList<bool> kAllOn{true, true, true, true};
 
-// Fills the operation dialog as the operation types picker and the user do, and saves.
-ModalDriver::Action typeOperation(qlonglong typeId, const QString& typeName, int state, const QString& price)
-{
-    return [=](QWidget*) {
-        Form10->operation_type_id = typeId;
-        Form10->Edit2->setText(typeName);
-        Form10->cb_operation_state->setKeyValue(state);
-        typeText(Form10->Edit3, price);
-        QVERIFY(clickIn(Form10, "Button1"));
-    };
-}
 } // namespace
 
 class TestProcesses : public QObject {
@@ -84,7 +73,15 @@ private slots:
         driver.answer(QMessageBox::Yes);
         driver.then([&](QWidget*) {
             QCOMPARE(Form10->Edit1->text(), QString("1"));
-            typeOperation(cut, "Резка", 1, "12,5")(Form10);
+            QVERIFY(clickIn(Form10, "Button4")); // the operation types picker
+            Form10->cb_operation_state->setKeyValue(1);
+            typeText(Form10->Edit3, "12,5");
+            QVERIFY(clickIn(Form10, "Button1"));
+        });
+        driver.then([&](QWidget*) {
+            QCOMPARE(Form8->changeButton()->text(), QString("Выбрать"));
+            QVERIFY(Form8->dataset()->locate("id", cut));
+            QVERIFY(clickIn(Form8, "Button2"));
         });
         QVERIFY(clickIn(Form4, "Button1"));
         QVERIFY(driver.finished());
@@ -110,6 +107,8 @@ private slots:
         QCOMPARE(ops[0][3].toInt(), 1);
         QCOMPARE(ops[0][4].toDouble(), 12.5);
         QCOMPARE(ops[0][5].toInt(), 1);
+        QVERIFY(!DataModule6->operation_type->isOpen());
+        QCOMPARE(Form8->changeButton()->text(), QString("Изменить"));
         QCOMPARE(gridColumn(Form4->grid(), 4), QStringList({"12,50"}));
 
         // An abandoned new process leaves nothing behind for the next existing one.
