@@ -1,5 +1,6 @@
 // Technological processes: the list, the process editor and the operation dialog, driven
 // through the screens.
+#include "data/sharedsql.h"
 #include "fixture.h"
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
@@ -108,6 +109,7 @@ private slots:
         QCOMPARE(ops[0][4].toDouble(), 12.5);
         QCOMPARE(ops[0][5].toInt(), 1);
         QVERIFY(!DataModule6->operation_type->isOpen());
+        QCOMPARE(DataModule6->inventory_items->sql(), QString::fromUtf8(sharedsql::inventory_items));
         QCOMPARE(Form8->changeButton()->text(), QString("Изменить"));
         QCOMPARE(gridColumn(Form4->grid(), 4), QStringList({"12,50"}));
 
