@@ -74,8 +74,24 @@ void ModalDriver::tick()
     if (!modal || !modal->isVisible())
         return;
     const bool known = m_handled.contains(modal);
-    if (known && (m_steps.isEmpty() || !m_steps.first().again))
+    if (known && (m_steps.isEmpty() || !m_steps.first().again)) {
+        if (m_steps.isEmpty())
+            return; // the code under test goes on by itself (or the test drives it directly)
+        if (m_stalled != modal) {
+            m_stalled = modal;
+            m_stalledFor.start();
+        } else if (m_stalledFor.elapsed() > 5000) {
+            m_unexpected << QStringLiteral("stalled: %1 \"%2\" is active again, but the next step is not marked `again`")
+                                .arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle());
+            m_stalled = nullptr;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
         return;
+    }
+    m_stalled = nullptr;
 
     Seen seen;
     seen.className = QString::fromLatin1(modal->metaObject()->className());

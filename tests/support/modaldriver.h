@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QVector>
 #include <functional>
@@ -12,7 +13,8 @@ class QAbstractButton;
 
 // Plays scripted steps on modal dialogs and message boxes while the code under test sits in
 // their exec(): a timer looks for the active modal widget and hands each new one to the next
-// step. A modal widget that no step expects is recorded and closed, so a test never hangs.
+// step. A modal widget that no step expects, or a handled one left waiting for a step that does
+// not come, is recorded in unexpected() and closed, so a test fails instead of hanging.
 class ModalDriver : public QObject {
     Q_OBJECT
 public:
@@ -58,4 +60,8 @@ private:
     QStringList m_unexpected;
     QSet<QWidget*> m_handled;
     bool m_starting = false; // a step is scheduled and has not begun yet
+    // A modal that was handled before and is active again while the next step does not expect
+    // it (no `again`) would wait forever: after a few seconds it is recorded and closed.
+    QPointer<QWidget> m_stalled;
+    QElapsedTimer m_stalledFor;
 };

@@ -8,6 +8,8 @@
 #include "ui/lookupcombo.h"
 #include "ui/messages.h"
 
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -73,6 +75,23 @@ private slots:
         QCOMPARE(driver.seen()[1].icon, QMessageBox::Question);
         QCOMPARE(driver.seen()[1].buttons.size(), 2);
         QVERIFY(driver.unexpected().isEmpty());
+    }
+
+    // A dialog handled once and active again with no step for it is reported and closed: the
+    // test fails at once instead of hanging until the suite's timeout.
+    void driverClosesAStalledDialog()
+    {
+        QDialog dialog;
+        ModalDriver driver;
+        driver.then([](QWidget* d) { QMetaObject::invokeMethod(d, [] { msg::info("Сохранено", "Инфо"); }, Qt::QueuedConnection); })
+            .answer(QMessageBox::Ok)
+            .then([](QWidget*) {}); // meant for another modal that never comes
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QVERIFY(t.elapsed() < 20000);
+        QCOMPARE(driver.unexpected().size(), 1);
+        QVERIFY(driver.unexpected().first().startsWith("stalled"));
     }
 
     void gridFollowsTheDatasetBothWays()
