@@ -214,18 +214,4 @@ SELECT now() - v.age * interval '1 day', v.supplier, p.id, CURRENT_DATE + v.due
   JOIN cmn_contractor.person p ON p.s_caption = 'Касаткин Дмитрий Олегович';
 
 -- Move the identity sequences past the fixed ids.
-DO $$
-DECLARE
-    tbl text;
-    top bigint;
-BEGIN
-    FOREACH tbl IN ARRAY ARRAY['cmn_department.department', 'hrms_staffpos.staffpos',
-        'adm_role.roles', 'cmn_contractor.jur_person', 'cmn_inventory_items.nomenclature',
-        'mnf_operation.operation_type', 'cmn_inventory_items.inventory_items',
-        'mnf_proc_tech.proc_tech', 'stk_stocks.stock_in', 'mnf_app.app_doc']
-    LOOP
-        EXECUTE format('SELECT max(id) FROM %s', tbl) INTO top;
-        PERFORM setval(pg_get_serial_sequence(tbl, 'id'), greatest(top, 1), coalesce(top >= 1, false));
-    END LOOP;
-END
-$$;
+DO $$ BEGIN PERFORM public.sync_id_sequences(ARRAY['cmn_department.department', 'hrms_staffpos.staffpos', 'adm_role.roles', 'cmn_contractor.jur_person', 'cmn_inventory_items.nomenclature', 'mnf_operation.operation_type', 'cmn_inventory_items.inventory_items', 'mnf_proc_tech.proc_tech', 'stk_stocks.stock_in', 'mnf_app.app_doc']); END $$;

@@ -79,18 +79,4 @@ SELECT 'sys', 'Служебная учётная запись', CURRENT_DATE, tr
 
 -- Move the identity sequences past the explicit ids (next id = highest + 1;
 -- a table whose only row is id 0 starts at 1).
-DO $$
-DECLARE
-    tbl text;
-    top bigint;
-BEGIN
-    FOREACH tbl IN ARRAY ARRAY['cmn_msm.msm', 'cmn_inventory_items.ii_type',
-        'mnf_operation.operation_state', 'cmn_contractor.jur_person',
-        'cmn_department.department', 'cmn_inventory_items.nomenclature',
-        'cmn_inventory_items.inventory_items']
-    LOOP
-        EXECUTE format('SELECT max(id) FROM %s', tbl) INTO top;
-        PERFORM setval(pg_get_serial_sequence(tbl, 'id'), greatest(top, 1), coalesce(top >= 1, false));
-    END LOOP;
-END
-$$;
+DO $$ BEGIN PERFORM public.sync_id_sequences(ARRAY['cmn_msm.msm', 'cmn_inventory_items.ii_type', 'mnf_operation.operation_state', 'cmn_contractor.jur_person', 'cmn_department.department', 'cmn_inventory_items.nomenclature', 'cmn_inventory_items.inventory_items']); END $$;

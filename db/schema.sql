@@ -45,6 +45,7 @@ DROP SCHEMA IF EXISTS adm_role, adm_user, hrms_staffpos, cmn_contractor,
     mnf_app, stk_stocks, stk_purchase, accounts_dep CASCADE;
 DROP TABLE IF EXISTS public.ver;
 DROP FUNCTION IF EXISTS public.truncate_tables(text);
+DROP FUNCTION IF EXISTS public.sync_id_sequences(text[]);
 DROP DOMAIN IF EXISTS public.t_id, public.t_money, public.t_boolean,
     public.t_date, public.t_datetime;
 
@@ -567,6 +568,23 @@ BEGIN
     RETURN n - 1;
 END
 $$;
+
+-- Moves the id sequences of the given tables past their highest id (next id = highest + 1;
+-- a table without a positive id starts at 1). The data scripts call it after inserting rows
+-- with fixed ids.
+CREATE FUNCTION public.sync_id_sequences(p_tables text[])
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+    tbl text;
+    top bigint;
+BEGIN
+    FOREACH tbl IN ARRAY p_tables LOOP
+        EXECUTE format('SELECT max(id) FROM %s', tbl) INTO top;
+        PERFORM setval(pg_get_serial_sequence(tbl, 'id'), greatest(top, 1), coalesce(top >= 1, false));
+    END LOOP;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION public.sync_id_sequences(text[]) FROM PUBLIC;
 
 -- Empties every table of one of the application's schemas ("Очистить базу").
 -- Restarting the id sequences needs their owner, so the function runs with
