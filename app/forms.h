@@ -24,8 +24,14 @@ class TForm32; // roles list, read-only (catalogues/tform32.h)
 class TForm33; // process editor (items/tform33.h)
 class TForm34; // counterparties list (catalogues/tform34.h)
 class TForm35; // roles administration (catalogues/tform35.h)
+class TForm36; // raw materials and blanks stock (warehouses/tform36.h)
+class TForm37; // raw-material receipt orders (warehouses/tform37.h)
+class TForm38; // receipt order specification (warehouses/tform38.h)
+class TForm39; // receipt order header dialog (warehouses/tform39.h)
+class TForm40; // receipt line dialog (warehouses/tform40.h)
 class TForm43; // production order header dialog (orders/tform43.h)
 class TForm45; // production journal, holds the login state (shopfloor/tform45.h)
+class TForm50; // finished goods and blanks stock (warehouses/tform50.h)
 class TForm58; // role dialog (catalogues/tform58.h)
 class TForm61; // purchase request dialog (purchasing/tform61.h)
 class TForm303; // second inventory items picker (items/tform303.h)
@@ -52,8 +58,14 @@ extern TForm32* Form32;
 extern TForm33* Form33;
 extern TForm34* Form34;
 extern TForm35* Form35;
+extern TForm36* Form36;
+extern TForm37* Form37;
+extern TForm38* Form38;
+extern TForm39* Form39;
+extern TForm40* Form40;
 extern TForm43* Form43;
 extern TForm45* Form45;
+extern TForm50* Form50;
 extern TForm58* Form58;
 extern TForm61* Form61;
 extern TForm303* Form303;

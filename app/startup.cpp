@@ -31,6 +31,12 @@
 #include "purchasing/tform61.h"
 #include "shopfloor/tform11.h"
 #include "shopfloor/tform45.h"
+#include "warehouses/tform36.h"
+#include "warehouses/tform37.h"
+#include "warehouses/tform38.h"
+#include "warehouses/tform39.h"
+#include "warehouses/tform40.h"
+#include "warehouses/tform50.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -84,8 +90,14 @@ void createScreens()
     create(Form33);
     create(Form34);
     create(Form35);
+    create(Form36);
+    create(Form37);
+    create(Form38);
+    create(Form39);
+    create(Form40);
     create(Form43);
     create(Form45);
+    create(Form50);
     create(Form303);
     create(Form58);
     create(Form61);

@@ -15,6 +15,8 @@
 #include "items/tform3.h"
 #include "items/tform4.h"
 #include "shopfloor/tform45.h"
+#include "warehouses/tform36.h"
+#include "warehouses/tform50.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/windowframe.h"
@@ -199,12 +201,12 @@ void TForm1::N31Click()
 
 void TForm1::N15Click()
 {
-    // Raw materials and blanks stock: opens when the screen lands.
+    Form36->runFromMenu();
 }
 
 void TForm1::N14Click()
 {
-    // Finished goods and blanks stock: opens when the screen lands.
+    Form50->runFromMenu();
 }
 
 void TForm1::N25Click()
