@@ -38,6 +38,7 @@ void TForm36::runFromMenu()
     Query* stock = DataModule6->stock;
     stock->open();
     stock->setSortText(QStringLiteral("ii_caption ASC"));
+    stock->first();
     Button1->setVisible(true);
     Button2->setVisible(true);
     exec();
@@ -49,6 +50,7 @@ void TForm36::Button1Click()
     Query* orders = DataModule6->stock_in;
     orders->open();
     orders->setSortText(QStringLiteral("date_in DESC"));
+    orders->first();
     Form37->prepareForMenu(); // "Добавить" and "Удалить" shown
     Form37->exec();
     orders->close();
