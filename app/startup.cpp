@@ -31,13 +31,13 @@
 #include "purchasing/tform61.h"
 #include "shopfloor/tform11.h"
 #include "shopfloor/tform45.h"
+#include "ui/messages.h"
 #include "warehouses/tform36.h"
 #include "warehouses/tform37.h"
 #include "warehouses/tform38.h"
 #include "warehouses/tform39.h"
 #include "warehouses/tform40.h"
 #include "warehouses/tform50.h"
-#include "ui/messages.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -15,11 +15,11 @@
 #include "items/tform3.h"
 #include "items/tform4.h"
 #include "shopfloor/tform45.h"
-#include "warehouses/tform36.h"
-#include "warehouses/tform50.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/windowframe.h"
+#include "warehouses/tform36.h"
+#include "warehouses/tform50.h"
 
 #include <QKeyEvent>
 #include <QMenu>
