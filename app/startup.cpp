@@ -28,10 +28,14 @@
 #include "items/tform4.h"
 #include "items/tform7.h"
 #include "orders/tform43.h"
+#include "purchasing/tform60.h"
 #include "purchasing/tform61.h"
 #include "shopfloor/tform11.h"
 #include "shopfloor/tform45.h"
 #include "ui/messages.h"
+#include "warehouses/tform51.h"
+#include "warehouses/tform53.h"
+#include "warehouses/tform54.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -86,8 +90,12 @@ void createScreens()
     create(Form35);
     create(Form43);
     create(Form45);
+    create(Form51);
     create(Form303);
+    create(Form53);
+    create(Form54);
     create(Form58);
+    create(Form60);
     create(Form61);
 }
 
