@@ -35,7 +35,7 @@ TForm60::TForm60(Query* requests, QWidget* parent)
                                  {"p_s_caption", QStringLiteral("Исполнитель"), 220},
                                  {"jp_s_full_caption", QStringLiteral("Контрагент"), 260},
                                  {"d_in", QStringLiteral("Дата поставки"), 100},
-                                 {"d_date", QStringLiteral("Дата заведения"), 130},
+                                 {"d_date", QStringLiteral("Дата заведения"), 150},
                                  {"", QString(), 24, Qt::AlignLeft | Qt::AlignVCenter, -1, true}},
                      .dialog = [] { return static_cast<EditDialog*>(Form61); },
                      .searchActive = false,

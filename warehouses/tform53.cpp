@@ -128,6 +128,9 @@ void TForm53::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     guarded([this] { FormActivate(); });
+    // One of the two grids is hidden: the window takes the size of the face shown.
+    adjustSize();
+    centreOnScreen(this);
 }
 
 // An order that holds lines is shown read-only; an empty one offers the finished lines.
