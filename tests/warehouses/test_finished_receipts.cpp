@@ -231,6 +231,32 @@ private slots:
         QCOMPARE(lineState(l2), QString("2|300.00|%1").arg(R));
     }
 
+    // "Принять" acts only on the line as the screen shows it: a line taken back to production
+    // or marked elsewhere meanwhile is refused and the list re-read.
+    void acceptRefusedWhenChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("taken back to production") << "state=2" << QStringList{};
+        QTest::newRow("marked elsewhere") << "accept_stock=1, job_price=7" << QStringList{"Труба +"};
+    }
+    void acceptRefusedWhenChangedElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QStringList, listed);
+        const qlonglong l = line(item("Труба"), 3, 30, {{1, 3}});
+        openReceipt(receiptOrder(goods));
+        db->exec(QString("update mnf_app.app_spec set %1 where id=%2").arg(elsewhere).arg(l));
+        ModalDriver driver;
+        driver.answer();
+        Form53->Button1->click();
+        QCOMPARE(driver.messages(), QStringList{Refusal::changedElsewhere().text});
+        QCOMPARE(marks(), listed);
+        QCOMPARE(db->scalar(QString("select job_price::numeric(12,2)::text from mnf_app.app_spec where id=%1").arg(l)).toString(),
+                 QString(listed.isEmpty() ? "0.00" : "7.00"));
+        Form53->Button4->click();
+    }
+
     // "Принять все" marks what the screen lists, each line with its labour cost; lines in
     // production and lines of other states stay as they are.
     void acceptAllThenSave()
