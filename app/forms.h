@@ -26,13 +26,17 @@ class TForm34; // counterparties list (catalogues/tform34.h)
 class TForm35; // roles administration (catalogues/tform35.h)
 class TForm36; // raw materials and blanks stock (warehouses/tform36.h)
 class TForm37; // raw-material receipt orders (warehouses/tform37.h)
-class TForm38; // receipt order specification (warehouses/tform38.h)
+class TForm38; // receipt order lines (warehouses/tform38.h)
 class TForm39; // receipt order header dialog (warehouses/tform39.h)
 class TForm40; // receipt line dialog (warehouses/tform40.h)
 class TForm43; // production order header dialog (orders/tform43.h)
 class TForm45; // production journal, holds the login state (shopfloor/tform45.h)
 class TForm50; // finished goods and blanks stock (warehouses/tform50.h)
+class TForm51; // finished-goods receipt orders (warehouses/tform51.h)
+class TForm53; // finished-goods receipt screen (warehouses/tform53.h)
+class TForm54; // finished-goods receipt order header (warehouses/tform54.h)
 class TForm58; // role dialog (catalogues/tform58.h)
+class TForm60; // purchase requests list (purchasing/tform60.h)
 class TForm61; // purchase request dialog (purchasing/tform61.h)
 class TForm303; // second inventory items picker (items/tform303.h)
 
@@ -66,6 +70,10 @@ extern TForm40* Form40;
 extern TForm43* Form43;
 extern TForm45* Form45;
 extern TForm50* Form50;
+extern TForm51* Form51;
+extern TForm53* Form53;
+extern TForm54* Form54;
 extern TForm58* Form58;
+extern TForm60* Form60;
 extern TForm61* Form61;
 extern TForm303* Form303;

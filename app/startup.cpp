@@ -28,6 +28,7 @@
 #include "items/tform4.h"
 #include "items/tform7.h"
 #include "orders/tform43.h"
+#include "purchasing/tform60.h"
 #include "purchasing/tform61.h"
 #include "shopfloor/tform11.h"
 #include "shopfloor/tform45.h"
@@ -38,6 +39,9 @@
 #include "warehouses/tform39.h"
 #include "warehouses/tform40.h"
 #include "warehouses/tform50.h"
+#include "warehouses/tform51.h"
+#include "warehouses/tform53.h"
+#include "warehouses/tform54.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -98,8 +102,12 @@ void createScreens()
     create(Form43);
     create(Form45);
     create(Form50);
+    create(Form51);
     create(Form303);
+    create(Form53);
+    create(Form54);
     create(Form58);
+    create(Form60);
     create(Form61);
 }
 

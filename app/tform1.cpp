@@ -14,6 +14,7 @@
 #include "data/datamodule6.h"
 #include "items/tform3.h"
 #include "items/tform4.h"
+#include "purchasing/tform60.h"
 #include "shopfloor/tform45.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
@@ -196,7 +197,7 @@ void TForm1::N30Click()
 
 void TForm1::N31Click()
 {
-    // Purchase requests: opens when the screen lands.
+    Form60->runFromMenu();
 }
 
 void TForm1::N15Click()

@@ -71,20 +71,20 @@ TForm37::TForm37(QWidget* parent)
         const int column = orders->columnIndex(QStringLiteral("cnt_accept"));
         return receiptcolours::rowColour(column >= 0 && orders->valueAt(row, column).toLongLong() > 0);
     });
-    // A double-click opens the specification instead of changing the header.
+    // A double-click opens the order's lines instead of changing the header.
     disconnect(grid(), &DbGrid::rowDoubleClicked, this, nullptr);
     on(grid(), &DbGrid::rowDoubleClicked, this, &TForm37::DBGridEh1DblClick);
-    on(grid(), &DbGrid::ellipsisClicked, this, &TForm37::openSpecification);
+    on(grid(), &DbGrid::ellipsisClicked, this, &TForm37::openLines);
     on(grid(), &DbGrid::titleClicked, this, &TForm37::DBGridEh1TitleClick);
 }
 
 void TForm37::DBGridEh1DblClick()
 {
     if (dataset()->recordCount() > 0)
-        openSpecification();
+        openLines();
 }
 
-void TForm37::openSpecification()
+void TForm37::openLines()
 {
     Dataset* orders = dataset();
     if (orders->isEmpty())

@@ -5,7 +5,7 @@ class Query;
 
 // "Приходные ордера (37)": the raw-material receipt orders (the shared `stock_in`), pink while
 // an order has lines not yet accepted. The header dialog adds and changes an order; a
-// double-click or a row's ellipsis button opens the order's specification.
+// double-click or a row's ellipsis button opens the order's lines.
 class TForm37 : public CatalogueForm {
     Q_OBJECT
 public:
@@ -17,8 +17,8 @@ public:
     void DBGridEh1TitleClick(const QString& field);
     void deleteClick() override;
 
-    // Opens the specification screen for the current receipt order.
-    void openSpecification();
+    // Opens the lines screen for the current receipt order.
+    void openLines();
 
     // The order's accepted lines, read afresh.
     qlonglong acceptedLines(qlonglong orderId);

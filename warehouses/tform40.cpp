@@ -39,7 +39,7 @@ QWidget* inRow(QWidget* parent, std::initializer_list<QWidget*> widgets)
 }
 } // namespace
 
-// The lines are re-read from the specification screen's dataset, looked up at each save.
+// The lines are re-read from the lines screen's dataset, looked up at each save.
 TForm40::TForm40(QWidget* parent)
     : EditDialog({.name = "Form40",
                   .caption = QStringLiteral("Ведение спецификации (40)"),
@@ -128,7 +128,7 @@ QString TForm40::insertSql() const
          + QStringLiteral(")");
 }
 
-// After a save the specification shows the new line.
+// After a save the lines screen shows the new line.
 void TForm40::done(int result)
 {
     EditDialog::done(result);
