@@ -1,6 +1,6 @@
 // What a storekeeper waits for when accepting a receipt line into stock, against a database
 // with many stock rows: the action alone (its transaction with locks and statements), and the
-// double-click on the specification screen with the raw stock list closed and open (the open
+// double-click on the lines screen with the raw stock list closed and open (the open
 // list is re-read after the acceptance). Prints the median of several runs.
 #include "data/datamodule6.h"
 #include "support/testdb.h"
@@ -59,7 +59,7 @@ int main(int argc, char* argv[])
 
     TDataModule6 dm;
     dm.decimal_delimiter = QStringLiteral(".");
-    TForm38 specification;
+    TForm38 linesScreen;
     QVector<qlonglong> lines;
     for (const auto& r : db.rows("select id from stk_stocks.spec_in order by id"))
         lines << r[0].toLongLong();
@@ -71,11 +71,11 @@ int main(int argc, char* argv[])
 
     // The screen: the order's lines are shown; a double-click on a line not yet accepted.
     dm.stock_in->open();
-    specification.spec_in->setParam(QStringLiteral("id_stock_in"), 1);
-    specification.spec_in->open();
+    linesScreen.spec_in->setParam(QStringLiteral("id_stock_in"), 1);
+    linesScreen.spec_in->open();
     auto doubleClick = [&](int) {
-        specification.spec_in->locate(QStringLiteral("id"), lines[next++]);
-        specification.DBGridEh1DblClick();
+        linesScreen.spec_in->locate(QStringLiteral("id"), lines[next++]);
+        linesScreen.DBGridEh1DblClick();
     };
     report(QStringLiteral("double-click on a line, raw stock list closed"), medianMs(runs, doubleClick));
     dm.stock->open();

@@ -153,8 +153,8 @@ struct WarehouseDb {
         Form37->close();
         DataModule6->stock_in->close();
     }
-    // The specification of an order as the orders list opens it, but not modally.
-    void showSpecification(qlonglong order)
+    // The lines of an order as the orders list opens it, but not modally.
+    void showLines(qlonglong order)
     {
         DataModule6->stock_in->open();
         QVERIFY(DataModule6->stock_in->locate("id", order));
@@ -166,7 +166,7 @@ struct WarehouseDb {
         Form38->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form38));
     }
-    void closeSpecification()
+    void closeLines()
     {
         Form38->hide();
         Form38->spec_in->close();
@@ -196,7 +196,7 @@ inline void doubleClickRow(DbGrid* grid, int row)
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-// Makes the specification's line current, as a click on it does.
+// Makes the lines screen's line current, as a click on it does.
 inline void selectLine(qlonglong line)
 {
     QVERIFY(Form38->spec_in->locate("id", line));

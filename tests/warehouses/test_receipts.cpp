@@ -85,7 +85,7 @@ class TestReceipts : public QObject {
         out.sort(); // warehouse ids are of one width here
         return out;
     }
-    // The specification's grid text in column "  " for the line.
+    // The lines screen's grid text in column "  " for the line.
     QString mark(qlonglong line)
     {
         if (!Form38->spec_in->locate("id", line))
@@ -141,7 +141,7 @@ private slots:
 
         bool productOffered = true;
         driver
-            .then([&](QWidget* dialog) { // the specification
+            .then([&](QWidget* dialog) { // the lines screen
                 QCOMPARE(dialog, static_cast<QWidget*>(Form38));
                 QCOMPARE(Form38->DBEdit1->text(), QString::number(order));
                 QCOMPARE(Form38->DBEdit4->text(), QString("1457"));
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(t.costPrice(sheet), 12.5);
         QVERIFY(DataModule6->stock->locate("id_ii", sheet));
         QCOMPARE(DataModule6->stock->field("count").asDouble(), 10.0);
-        QVERIFY(!pink(Form37->grid(), 0)); // the list re-read when the specification closed
+        QVERIFY(!pink(Form37->grid(), 0)); // the list re-read when the lines screen closed
         t.closeOrders();
         DataModule6->stock->close();
     }
@@ -224,7 +224,7 @@ private slots:
         t.stock(other, {{t.rawA, 5, 100}});
         const qlonglong order = t.order(warehouseByLetter(into));
         const qlonglong line = t.line(order, item, quantity, price);
-        t.showSpecification(order);
+        t.showLines(order);
         ModalDriver driver;
         doubleClickLine(line);
         QVERIFY2(driver.messages().isEmpty(), qPrintable(driver.messages().join('\n')));
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(t.accepted(line));
         QCOMPARE(mark(line), QString("ok"));
         QCOMPARE(t.stockOf(other), QStringList{QString("%1:5@100").arg(t.rawA)}); // other items untouched
-        t.closeSpecification();
+        t.closeLines();
     }
 
     // Numbers typed with a comma or a point reach the database with the configured delimiter;
@@ -261,7 +261,7 @@ private slots:
         QFETCH(QString, message);
         const qlonglong item = t.item("Полоса 40×4");
         const qlonglong order = t.order(t.rawA);
-        t.showSpecification(order);
+        t.showLines(order);
         ModalDriver driver;
         driver.then([&](QWidget*) {
             Form40->Edit2->setText("Полоса 40×4");
@@ -291,7 +291,7 @@ private slots:
             QCOMPARE(rows[0][5].toBool(), false);
             QCOMPARE(Form38->spec_in->recordCount(), 1);
         }
-        t.closeSpecification();
+        t.closeLines();
     }
 
     // An accepted line: a second double-click does nothing at all.
@@ -301,14 +301,14 @@ private slots:
         t.stock(item, {{t.rawA, 30, 10}});
         const qlonglong order = t.order(t.rawA);
         const qlonglong line = t.line(order, item, 10, 12);
-        t.showSpecification(order);
+        t.showLines(order);
         ModalDriver driver;
         doubleClickRow(Form38->DBGridEh1, 0);
         doubleClickRow(Form38->DBGridEh1, 0);
         QVERIFY(driver.messages().isEmpty());
         QCOMPARE(t.stockOf(item), QStringList{QString("%1:40@10.5").arg(t.rawA)});
         QVERIFY(t.accepted(line));
-        t.closeSpecification();
+        t.closeLines();
     }
 
     // Nothing of the item in stock and a quantity of 0: no average, refused before any write.
@@ -318,7 +318,7 @@ private slots:
         t.db->exec(QString("update cmn_inventory_items.inventory_items set cost_price = 7 where id = %1").arg(item));
         const qlonglong order = t.order(t.rawB);
         const qlonglong line = t.line(order, item, 0, 420);
-        t.showSpecification(order);
+        t.showLines(order);
         ModalDriver driver;
         driver.answer();
         doubleClickLine(line);
@@ -329,7 +329,7 @@ private slots:
         QVERIFY(!t.accepted(line));
         QCOMPARE(t.costPrice(item), 7.0);
         QCOMPARE(mark(line), QString("no"));
-        t.closeSpecification();
+        t.closeLines();
     }
 
     // An accepted line cannot be deleted, also when it was accepted on another workstation
@@ -341,7 +341,7 @@ private slots:
         const qlonglong done = t.line(order, item, 5, 1, true);
         const qlonglong open = t.line(order, item, 6, 1);
         const qlonglong raced = t.line(order, item, 7, 1);
-        t.showSpecification(order);
+        t.showLines(order);
         ModalDriver driver;
 
         selectLine(done);
@@ -369,7 +369,7 @@ private slots:
         QCOMPARE(t.db->rows("select id from stk_stocks.spec_in order by id"),
                  (QVector<QVector<QVariant>>{{done}, {raced}}));
         QCOMPARE(mark(raced), QString("ok"));
-        t.closeSpecification();
+        t.closeLines();
     }
 
     // An order with an accepted line cannot be deleted, also when the line was accepted
@@ -415,7 +415,7 @@ private slots:
     }
 
     // Title clicks: the date and the number switch direction; the other columns sort ascending,
-    // newest first within equal values, however often they are clicked. The specification's
+    // newest first within equal values, however often they are clicked. The lines screen's
     // "Выход" re-reads the list and keeps its sort and row.
     void titleClickSorts()
     {
@@ -508,7 +508,7 @@ private slots:
         t.stock(item, {{t.rawA, 30, 10}});
         const qlonglong order = t.order(t.rawA);
         const qlonglong line = t.line(order, item, 10, 12);
-        t.showSpecification(order);
+        t.showLines(order);
         {
             TDataModule6 other; // makes itself the program's data module: put ours back after
             other.decimal_delimiter = QStringLiteral(".");
@@ -522,7 +522,7 @@ private slots:
         QCOMPARE(driver.messages(), QStringList{Refusal::changedElsewhere().text});
         QCOMPARE(t.stockOf(item), QStringList{QString("%1:40@10.5").arg(t.rawA)});
         QCOMPARE(mark(line), QString("ok"));
-        t.closeSpecification();
+        t.closeLines();
     }
 
     // The other workstation is half-way through accepting the same line: this one waits for it
@@ -533,7 +533,7 @@ private slots:
         t.stock(item, {{t.rawA, 30, 10}});
         const qlonglong order = t.order(t.rawA);
         const qlonglong line = t.line(order, item, 10, 12);
-        t.showSpecification(order);
+        t.showLines(order);
         std::atomic<bool> ready = false;
         std::thread other(holdTransaction, t.db->name(),
                           QStringList{QString("select id from stk_stocks.spec_in where id = %1 for update").arg(line),
@@ -548,7 +548,7 @@ private slots:
         other.join();
         QCOMPARE(driver.messages(), QStringList{Refusal::changedElsewhere().text});
         QCOMPARE(t.stockOf(item), QStringList{QString("%1:40@10.5").arg(t.rawA)});
-        t.closeSpecification();
+        t.closeLines();
     }
 
     // Two workstations accept different lines of an item that has no stock yet, into two
@@ -582,7 +582,7 @@ private slots:
             }
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        t.showSpecification(t.db->scalar(QString("select id_stock_in from stk_stocks.spec_in where id = %1").arg(mine)).toLongLong());
+        t.showLines(t.db->scalar(QString("select id_stock_in from stk_stocks.spec_in where id = %1").arg(mine)).toLongLong());
         ModalDriver driver;
         doubleClickLine(mine);
         other.join();
@@ -593,7 +593,7 @@ private slots:
         QVERIFY(t.accepted(mine) && t.accepted(theirs));
         QCOMPARE(t.stockOf(item), expectStock("A:10@10;B:10@10"));
         QCOMPARE(t.costPrice(item), 10.0);
-        t.closeSpecification();
+        t.closeLines();
     }
 
     // A failure at any statement of the acceptance leaves nothing of it; the next try works.
@@ -613,7 +613,7 @@ private slots:
         t.db->exec(QString("update cmn_inventory_items.inventory_items set cost_price = 10 where id = %1").arg(item));
         const qlonglong order = t.order(t.rawA);
         const qlonglong line = t.line(order, item, 10, 12);
-        t.showSpecification(order);
+        t.showLines(order);
         ModalDriver driver;
         driver.answer();
         UserAction::injectFailureAt(at);
@@ -626,7 +626,7 @@ private slots:
         doubleClickLine(line);
         QCOMPARE(t.stockOf(item), expectStock("A:30@10.5;B:10@10.5"));
         QCOMPARE(t.costPrice(item), 10.5);
-        t.closeSpecification();
+        t.closeLines();
     }
 };
 
