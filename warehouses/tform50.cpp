@@ -1,6 +1,8 @@
 #include "warehouses/tform50.h"
 #include "data/datamodule6.h"
 #include "ui/guard.h"
+#include "warehouses/tform51.h"
+#include "app/forms.h"
 
 #include <QPushButton>
 
@@ -60,11 +62,5 @@ void TForm50::Button1Click()
 
 void TForm50::openFinishedGoodsReceipts()
 {
-    // Wired when the finished-goods receipt orders list (Form51) lands. It opens that list with
-    // its own receipt orders read afresh:
-    //   Form51->stock_in->open();
-    //   Form51->Button1->setVisible(true);   // "Добавить"
-    //   Form51->Button3->setVisible(true);   // "Удалить"
-    //   Form51->exec();
-    //   Form51->stock_in->close();
+    Form51->runFromFinishedStock();
 }

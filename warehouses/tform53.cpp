@@ -7,6 +7,7 @@
 #include "ui/guard.h"
 #include "ui/windowframe.h"
 #include "warehouses/finishedreceipt.h"
+#include "warehouses/tform50.h"
 #include "warehouses/tform51.h"
 
 #include <QFormLayout>
@@ -253,8 +254,9 @@ void TForm53::rereadAfterSave(qlonglong orderId)
     rereadFinishedGoodsStock();
 }
 
-// wired when Form50 lands: close and open Form50->stock, the finished-goods and blanks stock
-// list, so that the open stock screen shows the new counts and prices.
+// The finished-goods stock screen underneath shows the new counts and prices.
 void TForm53::rereadFinishedGoodsStock()
 {
+    if (Form50->stock->isOpen())
+        Form50->stock->reopen();
 }
