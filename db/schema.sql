@@ -68,6 +68,7 @@ SET datestyle = 'ISO, DMY';
 --                      screens need what the restricted level's need
 --   zorvek_full        everything the screens do
 --   zorvek_admins      full, plus emptying the working data ("Очистить базу")
+--                      and keeping the `ver` row
 -- add_login.sh puts a login into exactly one level.
 DO $$
 DECLARE
@@ -716,3 +717,5 @@ GRANT TRUNCATE ON ALL TABLES IN SCHEMA
     cmn_inventory_items, mnf_operation, mnf_proc_tech, mnf_app, stk_stocks,
     stk_purchase, accounts_dep TO zorvek_admins;
 GRANT EXECUTE ON FUNCTION public.truncate_tables(text) TO zorvek_admins;
+-- The version row is theirs to keep, the decimal delimiter included.
+GRANT INSERT, UPDATE, DELETE ON public.ver TO zorvek_admins;

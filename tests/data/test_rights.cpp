@@ -73,11 +73,11 @@ private slots:
         // Administrators only.
         row("truncate_tables", "SELECT truncate_tables('stk_purchase')", "a");
         row("truncate", "truncate table accounts_dep.person_temp", "a");
+        row("change the delimiter", "update ver set delim = '.'", "a");
+        row("delete the stamp", "delete from ver", "a");
         // Nobody.
         row("rewrite users", "update adm_user.users set s_name = 'x'", "");
         row("move a sequence", "select setval(pg_get_serial_sequence('mnf_app.app_doc', 'id'), 1)", "");
-        row("change the delimiter", "update ver set delim = ','", "");
-        row("delete the stamp", "delete from ver", "");
         row("schema change", "alter table ver add column x int", "");
     }
     void rightsPerLevel()
