@@ -165,8 +165,7 @@ QSqlQuery runQuery(Connection* connection, const QString& sql, QSql::NumericalPr
         return runOne(connection, statements.last(), precision);
     }
 
-    runOne(connection, QStringLiteral("begin"), precision);
-    connection->setInTransaction(true);
+    beginTransaction(connection);
     try {
         for (qsizetype i = 0; i + 1 < statements.size(); ++i)
             runOne(connection, statements[i], precision);
@@ -180,6 +179,20 @@ QSqlQuery runQuery(Connection* connection, const QString& sql, QSql::NumericalPr
         connection->setInTransaction(false);
         throw;
     }
+}
+
+void beginTransaction(Connection* connection)
+{
+    if (!connection)
+        throw DbError(QStringLiteral("Подключение к БД не открыто"));
+    try {
+        runOne(connection, QStringLiteral("begin"), QSql::LowPrecisionDouble);
+    } catch (const DbError&) {
+        if (connection->isOpen())
+            throw; // a refusal by the server, not a lost connection
+        runOne(connection, QStringLiteral("begin"), QSql::LowPrecisionDouble);
+    }
+    connection->setInTransaction(true);
 }
 
 int execSql(Connection* connection, const QString& sql)

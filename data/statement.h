@@ -22,6 +22,11 @@ QSqlQuery runQuery(Connection* connection, const QString& sql,
 // Runs the text, returning the rows affected by its last statement.
 int execSql(Connection* connection, const QString& sql);
 
+// Starts a transaction on the connection and marks it open there. Nothing has been done in it
+// yet, so a connection found lost at this point is opened again and the start repeated once,
+// without troubling the user.
+void beginTransaction(Connection* connection);
+
 namespace sqlstatements {
 // The statements of a text, split at the ';' that lie outside literals, quoted names, dollar
 // quotes and comments; empty statements are left out.

@@ -6,8 +6,7 @@ Transaction::Transaction(Connection* connection) : m_connection(connection)
 {
     if (m_connection->inTransaction())
         return;
-    execSql(m_connection, QStringLiteral("begin")); // may connect again: nothing is open yet
-    m_connection->setInTransaction(true);
+    beginTransaction(m_connection); // may connect again: nothing has been done yet
     m_owner = true;
 }
 

@@ -201,7 +201,8 @@ private slots:
     }
 
     // The server restarts while the main window is open: the next action says the connection
-    // was lost and does nothing; the one after it works.
+    // was lost and does nothing; the one after it works. An action that starts with a
+    // transaction of its own ("Очистить базу") connects anew at once: nothing was done yet.
     void serverRestartBetweenActions()
     {
         TestDb db;
@@ -210,22 +211,26 @@ private slots:
         QVERIFY(shell.start());
         ModalDriver driver;
         QString restarted;
-        int rowsAfterFirst = -1;
+        int rowsAfterSecond = -1;
         driver.then([&](QWidget*) {
             restarted = restartTestServer();
-            Form1->N28->trigger();
+            Form1->N1->trigger(); // "Персонал": its list cannot be read
         });
         driver.answer(QMessageBox::Ok);
-        driver.then([&](QWidget* mainWindow) {
-            rowsAfterFirst = db.scalar(QStringLiteral("select count(*) from stk_purchase.purchase_doc")).toInt();
-            Form1->N28->trigger();
-            mainWindow->close();
+        driver.then([&](QWidget*) { Form1->N1->trigger(); }, true); // now it opens
+        driver.then([](QWidget* personnel) { personnel->close(); });
+        driver.then([&](QWidget*) {
+            rowsAfterSecond = db.scalar(QStringLiteral("select count(*) from stk_purchase.purchase_doc")).toInt();
+            QCOMPARE(restartTestServer(), QString());
+            Form1->N28->trigger(); // "Очистить базу"
         }, true);
+        driver.then([](QWidget* mainWindow) { mainWindow->close(); }, true);
         QTest::keyClick(Form23->Edit2, Qt::Key_Return); // the preset code: sys
         QCOMPARE(restarted, QString());
         QVERIFY(driver.unexpected().isEmpty());
         QCOMPARE(driver.messages(), QStringList{Connection::lostMessage()});
-        QCOMPARE(rowsAfterFirst, 1);
+        QCOMPARE(driver.seen().at(3).className, QStringLiteral("TForm5"));
+        QCOMPARE(rowsAfterSecond, 1);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from stk_purchase.purchase_doc")).toInt(), 0);
     }
 };

@@ -165,13 +165,22 @@ private slots:
         QCOMPARE(errorOf(c.get(), "select 1"), QString());
         QCOMPARE(db.scalar(kCount).toInt(), 2); // the cut transaction left nothing
 
+        // An action that starts with its transaction connects anew at once: nothing was done yet.
+        QCOMPARE(restartTestServer(), QString());
+        {
+            Transaction tx(c.get());
+            execSql(c.get(), kInsert);
+            tx.commit();
+        }
+        QCOMPARE(db.scalar(kCount).toInt(), 3);
+
         // While the server is down every action says so; once it is back, work goes on.
         QCOMPARE(stopTestServer(), QString());
         QCOMPARE(errorOf(c.get(), kInsert), Connection::lostMessage());
         QCOMPARE(errorOf(c.get(), kInsert), Connection::lostMessage());
         QCOMPARE(startTestServer(), QString());
         QCOMPARE(errorOf(c.get(), kInsert), QString());
-        QCOMPARE(db.scalar(kCount).toInt(), 3);
+        QCOMPARE(db.scalar(kCount).toInt(), 4);
     }
 };
 
