@@ -52,20 +52,21 @@ void check()
 
     int storedDate = ver->field(QStringLiteral("d")).asInt();
     int storedTime = ver->field(QStringLiteral("t")).asInt();
-    // This copy is newer than the stamp: raise it. The row is one and shared: it is written by
-    // its key, so a write by another workstation in between does not get in the way; the last
-    // writer's stamp stays. An empty table gets its row.
+    // This copy is newer than the stamp: raise it. The row is one and shared: it is written as
+    // the table's one row, not by its physical address (which every write moves), so a write by
+    // another workstation in between does not get in the way; the last writer's stamp stays.
+    // An empty table gets its row.
     if (older(storedDate, storedTime, buildDate, buildTime)) {
+        const QString stamp = QStringLiteral("%1, %2").arg(buildDate).arg(buildTime);
         QSqlQuery written = runQuery(DataModule6->ADO_DB,
-                                     QStringLiteral("insert into ver (id, d, t) values (1, %1, %2) "
-                                                    "on conflict (id) do update set d = excluded.d, t = excluded.t "
-                                                    "returning d, t")
-                                         .arg(buildDate)
-                                         .arg(buildTime));
-        if (written.next()) {
-            storedDate = written.value(0).toInt();
-            storedTime = written.value(1).toInt();
+                                     QStringLiteral("update ver set (d, t) = (%1) returning d, t").arg(stamp));
+        if (!written.next()) {
+            written = runQuery(DataModule6->ADO_DB,
+                               QStringLiteral("insert into ver (d, t) values (%1) returning d, t").arg(stamp));
+            written.next();
         }
+        storedDate = written.value(0).toInt();
+        storedTime = written.value(1).toInt();
     }
 
     // The database has seen a newer build: this copy ends. The login window's timer ends it

@@ -470,7 +470,7 @@ CREATE INDEX person_temp_smena_idx ON accounts_dep.person_temp (id_smena);
 ------------------------------------------------------------------------------
 
 CREATE TABLE public.ver (
-    -- The one row's key: every workstation writes the same row by it.
+    -- The one row's key: a second row is refused.
     id    integer PRIMARY KEY DEFAULT 1 CHECK (id = 1),
     d     integer,
     t     integer,
@@ -680,7 +680,7 @@ GRANT USAGE ON ALL SEQUENCES IN SCHEMA
     adm_role, adm_user, hrms_staffpos, cmn_contractor, cmn_department, cmn_msm,
     cmn_inventory_items, mnf_operation, mnf_proc_tech, mnf_app, stk_stocks,
     stk_purchase, accounts_dep TO zorvek_users;
-GRANT SELECT, INSERT (id, d, t), UPDATE (d, t) ON public.ver TO zorvek_users;
+GRANT SELECT, INSERT (d, t), UPDATE (d, t) ON public.ver TO zorvek_users;
 
 -- The working screens (restricted level and up): production orders and their
 -- lines, reserve and hand-out, the production overviews with "На склад" and

@@ -47,7 +47,7 @@ private slots:
         // Every login.
         row("read catalogues", "select count(*) from cmn_contractor.person", "afr");
         row("read users", "select * from adm_user.users where s_name = 'x'", "afr");
-        row("raise version stamp", "update ver set d = d + 1, t = 0 where id = 1", "afr");
+        row("raise version stamp", "update ver set (d, t) = (d + 1, 0)", "afr");
         row("draw an id", "select nextval(pg_get_serial_sequence('mnf_app.app_doc', 'id'))", "afr");
         // Working screens.
         row("order", "INSERT INTO mnf_app.app_doc(id_jur_person, id_person, d_mnf, d_out)VALUES(1, 1, '01.02.2024', '01.02.2024')", "afr");
