@@ -19,15 +19,6 @@ qsizetype dollarTag(const QString& sql, qsizetype i)
     return 0;
 }
 
-bool hasContent(const QString& statement)
-{
-    // A piece left over between ';' holds only blanks and comments when it has no word.
-    for (QChar ch : statement)
-        if (!ch.isSpace())
-            return true;
-    return false;
-}
-
 // Transaction control in the text itself: then the caller manages the transaction.
 bool controlsTransaction(const QString& statement)
 {
@@ -82,9 +73,14 @@ QStringList split(const QString& sql)
     const qsizetype n = sql.size();
     qsizetype start = 0;
     qsizetype i = 0;
+    bool content = false; // the piece since `start` holds more than blanks and comments
     while (i < n) {
         const QChar ch = sql[i];
         const QChar next = i + 1 < n ? sql[i + 1] : QChar();
+        const bool comment = (ch == QLatin1Char('-') && next == QLatin1Char('-'))
+                          || (ch == QLatin1Char('/') && next == QLatin1Char('*'));
+        if (!comment && !ch.isSpace() && ch != QLatin1Char(';'))
+            content = true;
         if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
             // With standard_conforming_strings on, a backslash escapes only in E'...' literals.
             const bool escapes = ch == QLatin1Char('\'') && i > 0
@@ -130,17 +126,16 @@ QStringList split(const QString& sql)
             const qsizetype end = sql.indexOf(tag, i + tagLength);
             i = end < 0 ? n : end + tagLength;
         } else if (ch == QLatin1Char(';')) {
-            const QString statement = sql.mid(start, i - start);
-            if (hasContent(statement))
-                statements << statement;
+            if (content)
+                statements << sql.mid(start, i - start);
+            content = false;
             start = ++i;
         } else {
             ++i;
         }
     }
-    const QString tail = sql.mid(start);
-    if (hasContent(tail))
-        statements << tail;
+    if (content)
+        statements << sql.mid(start);
     return statements;
 }
 

@@ -61,6 +61,7 @@ private slots:
         QTest::newRow("block comment") << "select /* a; /* b; */ c; */ 1; x"
                                        << QStringList{"select /* a; /* b; */ c; */ 1", " x"};
         QTest::newRow("empty pieces") << " ; ;select 1;;" << QStringList{"select 1"};
+        QTest::newRow("only a comment after") << "select 1; -- done\n /* really */" << QStringList{"select 1"};
     }
     void split()
     {
