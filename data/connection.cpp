@@ -1,5 +1,6 @@
 #include "data/connection.h"
 #include "data/dberror.h"
+#include "data/sqltext.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -133,6 +134,10 @@ void Connection::open()
         port = g_redirect->port;
         database = g_redirect->database;
     }
+    // The driver passes these on as C strings: a character of code 0 would cut one short.
+    for (const QString& value : {host, database, keys.value(QStringLiteral("UID")), keys.value(QStringLiteral("PWD")),
+                                 keys.value(QStringLiteral("USER ID")), keys.value(QStringLiteral("PASSWORD"))})
+        sql::refuseNul(value);
     db.setHostName(host);
     db.setPort(port);
     db.setDatabaseName(database);
