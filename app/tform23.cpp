@@ -99,9 +99,12 @@ void TForm23::FormCreate()
 QString TForm23::loginConnectionString(const QString& server, const QString& database, const QString& login,
                                        const QString& password)
 {
-    return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + database + QStringLiteral(";SERVER=") + server
-         + QStringLiteral(";PORT=5432;UID=") + login + QStringLiteral(";PWD=") + password
-         + QStringLiteral(";SSLmode=allow;") + TDataModule6::driverOptions();
+    // Each value is put in so that it reads back as typed: a ';', '=' or brace in a login or
+    // password stays part of it and can never add or change another key of the string.
+    const auto value = &Connection::quoteValue;
+    return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + value(database) + QStringLiteral(";SERVER=")
+         + value(server) + QStringLiteral(";PORT=5432;UID=") + value(login) + QStringLiteral(";PWD=")
+         + value(password) + QStringLiteral(";SSLmode=allow;") + TDataModule6::driverOptions();
 }
 
 void TForm23::showEvent(QShowEvent* event)
@@ -172,7 +175,24 @@ void TForm23::Button1Click()
         journal->user_login = QStringLiteral("sys");
         journal->user_password = QString::fromLatin1(TDataModule6::kServicePassword);
     }
-    const QString login = journal->user_login;
+
+    // The command line names server and database; both or neither are used.
+    const QString server = program::paramStr(1);
+    const QString database = program::paramStr(2);
+    const bool given = !server.isEmpty() && !database.isEmpty();
+    const QString connectionString =
+        loginConnectionString(given ? server : QString::fromLatin1(kDefaultServer),
+                              given ? database : QString::fromLatin1(kDefaultDatabase), journal->user_login,
+                              journal->user_password);
+    // The account the connection will run as: the lookup, the access rules and the captions all
+    // use this one name.
+    const QString login = Connection::parse(connectionString).value(QStringLiteral("UID"));
+    journal->user_login = login;
+
+    // The service connection may have been cut since this window opened (a server restart):
+    // then it is opened anew, so that logging in works without a first failed attempt.
+    Connection* db = DataModule6->ADO_DB;
+    db->reconnectIfLost();
 
     // Over the service connection still open; no row is not an error: the database decides below.
     Query* user = DataModule6->user;
@@ -182,16 +202,9 @@ void TForm23::Button1Click()
     journal->user_id = user->field(QStringLiteral("id")).asInt();
     journal->user_person_id = user->field(QStringLiteral("id_person")).asInt();
 
-    // The command line names server and database; both or neither are used.
-    const QString server = program::paramStr(1);
-    const QString database = program::paramStr(2);
-    const bool given = !server.isEmpty() && !database.isEmpty();
     try {
-        Connection* db = DataModule6->ADO_DB;
         db->close();
-        db->setConnectionString(loginConnectionString(given ? server : QString::fromLatin1(kDefaultServer),
-                                                      given ? database : QString::fromLatin1(kDefaultDatabase),
-                                                      login, journal->user_password));
+        db->setConnectionString(connectionString);
         db->open();
     } catch (const std::exception&) {
         msg::error(QStringLiteral("Подключение к БД отсутсвует (сервер: ") + server + QStringLiteral(", БД: ")

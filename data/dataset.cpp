@@ -2,6 +2,7 @@
 #include "data/connection.h"
 #include "data/dberror.h"
 #include "data/sqltext.h"
+#include "data/statement.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -11,28 +12,7 @@
 
 namespace {
 const QString kRowIdColumn = QStringLiteral("zz_rowid");
-
-QSqlQuery runQuery(Connection* connection, const QString& sql)
-{
-    QSqlQuery query(connection->database());
-    query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!query.exec(sql)) {
-        const QSqlError error = query.lastError();
-        QString text = error.databaseText().trimmed();
-        if (text.isEmpty())
-            text = error.text().trimmed();
-        throw DbError(text);
-    }
-    return query;
-}
 } // namespace
-
-int execSql(Connection* connection, const QString& sql)
-{
-    QSqlQuery query = runQuery(connection, sql);
-    return query.numRowsAffected();
-}
 
 // ---------------------------------------------------------------- Field
 
@@ -344,8 +324,6 @@ void Dataset::appendRow(const Row& row)
 
 void Dataset::runSelect(const QString& sql, QStringList& columns, QVector<QMetaType>& types, QVector<Row>& rows)
 {
-    if (!m_connection || !m_connection->isOpen())
-        throw DbError(QStringLiteral("Подключение к БД не открыто"));
     QSqlQuery query = runQuery(m_connection, sql);
     const QSqlRecord record = query.record();
     const int n = record.count();
@@ -488,8 +466,6 @@ Command::Command(Connection* connection, const QString& sql, QObject* parent)
 
 int Command::execute()
 {
-    if (!m_connection || !m_connection->isOpen())
-        throw DbError(QStringLiteral("Подключение к БД не открыто"));
     return execSql(m_connection, Query::bind(m_sql, m_params));
 }
 

@@ -1,9 +1,18 @@
 #include "data/sqltext.h"
+#include "data/dberror.h"
 
 namespace sql {
 
+void refuseNul(const QString& text)
+{
+    if (text.contains(QChar(0)))
+        throw DbError(QStringLiteral("Текст содержит недопустимый символ (код 0) и не может быть записан в базу "
+                                     "данных. Уберите этот символ и повторите."));
+}
+
 QString quote(const QString& text)
 {
+    refuseNul(text);
     QString doubled = text;
     doubled.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');

@@ -8,8 +8,14 @@
 // statement passes through here, so quoting and date forms are the same everywhere.
 namespace sql {
 
-// 'text' with apostrophes doubled, so a name such as O'Brien is stored as typed.
+// 'text' with apostrophes doubled, so a name such as O'Brien is stored as typed. Every
+// connection runs with standard_conforming_strings on, so a backslash is an ordinary character
+// and doubling apostrophes is the whole of the quoting. A text holding the character of code 0,
+// which no database text can hold, is refused with DbError.
 QString quote(const QString& text);
+
+// Throws DbError with a plain message when the text holds the character of code 0.
+void refuseNul(const QString& text);
 
 // The user-facing date text, dd.MM.yyyy (the database reads day.month.year).
 QString dateText(const QDate& date);

@@ -1,7 +1,8 @@
 -- ZORVEK.ERP database schema.
 --
 -- Creates every schema, domain, table, view, sequence and function that the
--- program uses, plus the group role `zorvek_users` that logins belong to.
+-- program uses, plus the group roles of the logins' access levels and their
+-- rights.
 -- Plain SQL (no psql meta-commands), so it can be run by psql
 -- (-v ON_ERROR_STOP=1) or sent whole through libpq.
 --
@@ -58,14 +59,34 @@ END
 $$;
 SET datestyle = 'ISO, DMY';
 
--- Group role of all logins. Roles are cluster-wide: create it only once.
+-- Group roles of the logins, one per access level. Roles are cluster-wide:
+-- they are made once per server; the rights below are per database.
+--   zorvek_users       every login: connect, read, keep the version stamp
+--   zorvek_restricted  the working screens without the catalogues and without
+--                      adding or changing work records (vorlen, kasmit, ostrel)
+--   zorvek_econom      the production journal's orders overview only; its
+--                      screens need what the restricted level's need
+--   zorvek_full        everything the screens do
+--   zorvek_admins      full, plus emptying the working data ("Очистить базу")
+--                      and keeping the `ver` row
+-- add_login.sh puts a login into exactly one level.
 DO $$
+DECLARE
+    r text;
 BEGIN
-    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'zorvek_users') THEN
-        CREATE ROLE zorvek_users NOLOGIN;
-    END IF;
+    FOREACH r IN ARRAY ARRAY['zorvek_users', 'zorvek_restricted', 'zorvek_econom',
+                             'zorvek_full', 'zorvek_admins']
+    LOOP
+        IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = r) THEN
+            EXECUTE format('CREATE ROLE %I NOLOGIN', r);
+        END IF;
+    END LOOP;
 END
 $$;
+GRANT zorvek_users TO zorvek_restricted;
+GRANT zorvek_restricted TO zorvek_econom;
+GRANT zorvek_restricted TO zorvek_full;
+GRANT zorvek_full TO zorvek_admins;
 
 ------------------------------------------------------------------------------
 -- Domains
@@ -449,6 +470,8 @@ CREATE INDEX person_temp_smena_idx ON accounts_dep.person_temp (id_smena);
 ------------------------------------------------------------------------------
 
 CREATE TABLE public.ver (
+    -- The one row's key: a second row is refused.
+    id    integer PRIMARY KEY DEFAULT 1 CHECK (id = 1),
     d     integer,
     t     integer,
     delim varchar(255)
@@ -627,33 +650,72 @@ END
 $$;
 
 ------------------------------------------------------------------------------
--- Rights of the logins (members of zorvek_users)
+-- Rights of the logins, by access level. Each level gets what its screens
+-- send and nothing more; the screens' own switches by login name stay as they
+-- are, and the database refuses the rest with its own message.
 ------------------------------------------------------------------------------
 
+-- Functions are executable by PUBLIC by default: only the levels that use
+-- them may.
+REVOKE EXECUTE ON FUNCTION public.truncate_tables(text),
+    accounts_dep.divide_between_person(bigint),
+    accounts_dep.h_tabel_recompute(integer, integer, date) FROM PUBLIC;
+
+-- Every login: connect, read every table and view, draw ids (nextval through
+-- USAGE; no setval), keep the version stamp. The users table is read only;
+-- the decimal delimiter is not theirs to change.
 DO $$
 BEGIN
     EXECUTE format('GRANT CONNECT ON DATABASE %I TO zorvek_users', current_database());
 END
 $$;
-
 GRANT USAGE ON SCHEMA public, adm_role, adm_user, hrms_staffpos, cmn_contractor,
     cmn_department, cmn_msm, cmn_inventory_items, mnf_operation, mnf_proc_tech,
     mnf_app, stk_stocks, stk_purchase, accounts_dep TO zorvek_users;
-
-GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN SCHEMA
+GRANT SELECT ON ALL TABLES IN SCHEMA
     adm_role, adm_user, hrms_staffpos, cmn_contractor, cmn_department, cmn_msm,
     cmn_inventory_items, mnf_operation, mnf_proc_tech, mnf_app, stk_stocks,
     stk_purchase, accounts_dep TO zorvek_users;
-GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE ON public.ver TO zorvek_users;
-
-GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA
+GRANT USAGE ON ALL SEQUENCES IN SCHEMA
     adm_role, adm_user, hrms_staffpos, cmn_contractor, cmn_department, cmn_msm,
     cmn_inventory_items, mnf_operation, mnf_proc_tech, mnf_app, stk_stocks,
     stk_purchase, accounts_dep TO zorvek_users;
+GRANT SELECT, INSERT (d, t), UPDATE (d, t) ON public.ver TO zorvek_users;
 
--- Functions are executable by PUBLIC by default; the one running with its
--- owner's rights is kept to the group.
-REVOKE EXECUTE ON FUNCTION public.truncate_tables(text) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION public.truncate_tables(text),
-    accounts_dep.divide_between_person(bigint),
-    accounts_dep.h_tabel_recompute(integer, integer, date) TO zorvek_users;
+-- The working screens (restricted level and up): production orders and their
+-- lines, reserve and hand-out, the production overviews with "На склад" and
+-- "Очистить работы", raw-material and finished-goods receipts with the items'
+-- cost prices and the receipt's "ok" mark on work records, purchase requests.
+GRANT INSERT, UPDATE, DELETE ON mnf_app.app_doc, mnf_app.app_spec TO zorvek_restricted;
+GRANT INSERT, UPDATE ON mnf_proc_tech.tp_operation, stk_stocks.spec_out,
+    stk_stocks.stock TO zorvek_restricted;
+GRANT INSERT, UPDATE, DELETE ON stk_stocks.stock_in, stk_stocks.spec_in,
+    stk_purchase.purchase_doc TO zorvek_restricted;
+GRANT UPDATE (cost_price) ON cmn_inventory_items.inventory_items TO zorvek_restricted;
+GRANT UPDATE (ok), DELETE ON accounts_dep.smena TO zorvek_restricted;
+GRANT UPDATE (d1, d2, d3, d4, d5, d6, d7, d8, d9, d10, d11, d12, d13, d14, d15,
+    d16, d17, d18, d19, d20, d21, d22, d23, d24, d25, d26, d27, d28, d29, d30,
+    d31) ON accounts_dep.h_tabel TO zorvek_restricted;
+
+-- Full level: the catalogues ("Справочники", with items and processes) and
+-- the production journal's work records, timesheet and brigade division.
+GRANT INSERT, UPDATE, DELETE ON adm_role.roles, hrms_staffpos.staffpos,
+    cmn_contractor.person, cmn_contractor.jur_person, cmn_department.department,
+    cmn_inventory_items.nomenclature, cmn_inventory_items.inventory_items,
+    mnf_operation.operation_type, mnf_proc_tech.proc_tech,
+    mnf_operation.operation TO zorvek_full;
+GRANT INSERT, UPDATE ON accounts_dep.smena, accounts_dep.h_tabel TO zorvek_full;
+-- divide_between_person locks the brigade list (FOR UPDATE needs UPDATE).
+GRANT INSERT, UPDATE, DELETE ON accounts_dep.person_temp TO zorvek_full;
+GRANT EXECUTE ON FUNCTION accounts_dep.divide_between_person(bigint),
+    accounts_dep.h_tabel_recompute(integer, integer, date) TO zorvek_full;
+
+-- Administrators: emptying the working data. TRUNCATE bypasses the row-level
+-- rights above, and truncate_tables runs with its owner's rights.
+GRANT TRUNCATE ON ALL TABLES IN SCHEMA
+    adm_role, adm_user, hrms_staffpos, cmn_contractor, cmn_department, cmn_msm,
+    cmn_inventory_items, mnf_operation, mnf_proc_tech, mnf_app, stk_stocks,
+    stk_purchase, accounts_dep TO zorvek_admins;
+GRANT EXECUTE ON FUNCTION public.truncate_tables(text) TO zorvek_admins;
+-- The version row is theirs to keep, the decimal delimiter included.
+GRANT INSERT, UPDATE, DELETE ON public.ver TO zorvek_admins;

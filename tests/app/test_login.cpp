@@ -3,10 +3,12 @@
 // program when the main window closes.
 #include "shell_fixture.h"
 #include "support/modaldriver.h"
+#include "support/serverrestart.h"
 #include "support/testdb.h"
 
 #include "data/connection.h"
 #include "data/datamodule6.h"
+#include "data/sqltext.h"
 #include "shopfloor/tform45.h"
 #include "ui/datepicker.h"
 #include "ui/dbgrid.h"
@@ -94,13 +96,13 @@ private slots:
         QCOMPARE(driver.seen().size(), 2);
         QVERIFY2(driver.messages().at(0).contains(QStringLiteral("connect"), Qt::CaseInsensitive),
                  qPrintable(driver.messages().at(0)));
-        QCOMPARE(driver.messages().at(1), QStringLiteral("Подключение к БД не открыто"));
+        QCOMPARE(driver.messages().at(1), Connection::lostMessage());
         QVERIFY(Form23->isVisible());
 
         driver.answer(QMessageBox::Ok);
         typeAndEnter(QStringLiteral("master"), QStringLiteral("master1"));
         QCOMPARE(driver.seen().size(), 3);
-        QCOMPARE(driver.messages().at(2), QStringLiteral("Подключение к БД не открыто"));
+        QCOMPARE(driver.messages().at(2), Connection::lostMessage());
         QVERIFY(Form23->isVisible());
         QCOMPARE(shell.quits, 0);
     }
@@ -153,7 +155,7 @@ private slots:
         TestDb db;
         // A database account that the users table does not hold (roles are cluster-wide).
         db.exec(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'zorvek_outsider') "
-                               "THEN CREATE ROLE zorvek_outsider LOGIN IN ROLE zorvek_users; END IF; END $$"));
+                               "THEN CREATE ROLE zorvek_outsider LOGIN PASSWORD 'outsider1' IN ROLE zorvek_users; END IF; END $$"));
         Shell shell;
         QVERIFY(shell.start(arguments));
         QCOMPARE(Form23->Label3->text(), serverLine);
@@ -286,6 +288,94 @@ private slots:
         QCOMPARE(Form45->windowTitle(),
                  journalCaption ? QStringLiteral("ZORVEK.ERP (Сервер: srv, БД: erp, пользователь: %1)").arg(login)
                                 : QStringLiteral("Производство (45)"));
+    }
+
+    // Hostile logins and passwords: each is refused, or connects as exactly the typed account
+    // and gets that account's rules; no typed character reaches another key of the string.
+    void hostileLogins_data()
+    {
+        QTest::addColumn<QString>("typedLogin");
+        QTest::addColumn<QString>("typedPassword");
+        QTest::addColumn<QString>("connectsAs"); // "" = refused
+        QTest::newRow("vorlen;") << "vorlen;" << "vorlen1" << "";
+        QTest::newRow("econom;") << "econom;" << "econom1" << "";
+        QTest::newRow("another key after the login") << "vorlen;UID=master" << "vorlen1" << "";
+        QTest::newRow("another key after the password") << "master" << "master1;UID=sys" << "";
+        QTest::newRow("wrong password") << "vorlen" << "wrong" << "";
+        QTest::newRow("a server in the login") << "x;SERVER=elsewhere" << "pw1" << "x;SERVER=elsewhere";
+        QTest::newRow(";{}\"= in the password") << "hostile" << "a;b{c}d\"e=f" << "hostile";
+        QTest::newRow("braces in the login") << "{br}}ace" << "}x{" << "{br}}ace";
+        QTest::newRow("Cyrillic") << "кладовщик" << "пароль;1}" << "кладовщик";
+        QTest::newRow("blanks around") << "  vorlen  " << " vorlen1 " << "vorlen";
+        QTest::newRow("a password with edge blanks is typed trimmed") << "edge" << " pw " << "";
+    }
+    void hostileLogins()
+    {
+        QFETCH(QString, typedLogin);
+        QFETCH(QString, typedPassword);
+        QFETCH(QString, connectsAs);
+        TestDb db;
+        // The accounts (roles are cluster-wide), each with its password.
+        const QList<QPair<QString, QString>> accounts{{"x;SERVER=elsewhere", "pw1"}, {"hostile", "a;b{c}d\"e=f"},
+                                                       {"{br}}ace", "}x{"}, {"кладовщик", "пароль;1}"},
+                                                       {"edge", " pw "}};
+        for (const auto& [role, password] : accounts) {
+            const QString name = QLatin1Char('"') + QString(role).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+            db.exec(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = %1) THEN "
+                                   "CREATE ROLE %2 LOGIN IN ROLE zorvek_restricted; END IF; END $$")
+                        .arg(sql::quote(role), name));
+            db.exec(QStringLiteral("ALTER ROLE %1 PASSWORD %2").arg(name, sql::quote(password)));
+        }
+
+        Shell shell;
+        QVERIFY(shell.start());
+        ModalDriver driver;
+        bool cataloguesWhileShown = false;
+        QString userWhileShown;
+        if (connectsAs.isEmpty()) {
+            driver.answer(QMessageBox::Ok);
+        } else {
+            driver.then([&](QWidget* modal) {
+                cataloguesWhileShown = Form1->N2->menuAction()->isEnabled();
+                userWhileShown = currentUser();
+                modal->close();
+            });
+        }
+        typeAndEnter(typedLogin, typedPassword);
+        QVERIFY(driver.unexpected().isEmpty());
+        QCOMPARE(shell.quits, 1);
+        if (connectsAs.isEmpty()) {
+            QCOMPARE(driver.messages(), QStringList{QStringLiteral("Подключение к БД отсутсвует (сервер: , БД: )")});
+            return;
+        }
+        QVERIFY(driver.messages().isEmpty());
+        QCOMPARE(userWhileShown, connectsAs);
+        QCOMPARE(Form45->user_login, connectsAs);
+        const auto keys = Connection::parse(DataModule6->ADO_DB->connectionString());
+        QCOMPARE(keys.value(QStringLiteral("UID")), connectsAs);
+        QCOMPARE(keys.value(QStringLiteral("SERVER")), QStringLiteral("localhost"));
+        QCOMPARE(keys.value(QStringLiteral("PWD")), typedPassword.trimmed());
+        const bool restricted = connectsAs == QLatin1String("vorlen");
+        QCOMPARE(cataloguesWhileShown, !restricted);
+        QCOMPARE(Form45->Button1->isEnabled(), !restricted);
+        QCOMPARE(Form45->windowTitle(),
+                 QStringLiteral("ZORVEK.ERP (Сервер: , БД: , пользователь: %1)").arg(connectsAs));
+    }
+
+    // The server restarted while the login window waited: logging in works at once.
+    void loginAfterServerRestart()
+    {
+        TestDb db;
+        Shell shell;
+        QVERIFY(shell.start());
+        QCOMPARE(restartTestServer(), QString());
+        ModalDriver driver;
+        QWidget* mainWindow = nullptr;
+        closeMainWindowWhenShown(driver, mainWindow);
+        typeAndEnter(QStringLiteral("master"), QStringLiteral("master1"));
+        QVERIFY(driver.messages().isEmpty());
+        QCOMPARE(mainWindow, static_cast<QWidget*>(Form1));
+        QVERIFY(Form45->user_id > 0);
     }
 
     void cancellingTheLoginEnds_data()

@@ -2,9 +2,11 @@
 // item, and "Очистить базу".
 #include "shell_fixture.h"
 #include "support/modaldriver.h"
+#include "support/serverrestart.h"
 #include "support/testdb.h"
 
 #include "app/logoview.h"
+#include "data/connection.h"
 #include "shopfloor/tform45.h"
 
 #include <QLineEdit>
@@ -161,12 +163,23 @@ private slots:
         QCOMPARE(db.scalar(catalogueCounts).toString(), cataloguesBefore);
     }
 
-    // A login without the rights: the server's error in the standard box; the main window stays.
-    void clearDatabaseErrorIsShown()
+    // A login that may not empty the database: the server's refusal in the standard box, nothing
+    // emptied; the main window stays.
+    void clearDatabaseRefused_data()
     {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("full level") << "master" << "master1";
+        QTest::newRow("restricted level") << "vorlen" << "vorlen1";
+        QTest::newRow("econom") << "econom" << "econom1";
+    }
+    void clearDatabaseRefused()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, password);
         TestDb db;
-        db.exec(QStringLiteral("revoke execute on function public.truncate_tables(text) from zorvek_users"));
         db.exec(QStringLiteral("insert into stk_purchase.purchase_doc (id_jur_person) values (1)"));
+        db.exec(QStringLiteral("insert into accounts_dep.h_tabel (w_id, smena, month, year) values (1, 1, 1, 2024)"));
         Shell shell;
         QVERIFY(shell.start());
         ModalDriver driver;
@@ -177,13 +190,48 @@ private slots:
             stillShown = mainWindow == Form1 && Form1->isVisible();
             mainWindow->close();
         }, true);
-        Form23->Edit1->setText(QStringLiteral("master"));
-        Form23->Edit2->setText(QStringLiteral("master1"));
+        Form23->Edit1->setText(login);
+        Form23->Edit2->setText(password);
         QTest::keyClick(Form23->Edit2, Qt::Key_Return);
         QCOMPARE(driver.messages().size(), 1);
-        QVERIFY2(driver.messages().first().contains(QStringLiteral("truncate_tables")), qPrintable(driver.messages().first()));
+        QVERIFY2(driver.messages().first().contains(QStringLiteral("permission denied")), qPrintable(driver.messages().first()));
         QVERIFY(stillShown);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from stk_purchase.purchase_doc")).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from accounts_dep.h_tabel")).toInt(), 1);
+    }
+
+    // The server restarts while the main window is open: the next action says the connection
+    // was lost and does nothing; the one after it works. An action that starts with a
+    // transaction of its own ("Очистить базу") connects anew at once: nothing was done yet.
+    void serverRestartBetweenActions()
+    {
+        TestDb db;
+        db.exec(QStringLiteral("insert into stk_purchase.purchase_doc (id_jur_person) values (1)"));
+        Shell shell;
+        QVERIFY(shell.start());
+        ModalDriver driver;
+        QString restarted;
+        int rowsAfterSecond = -1;
+        driver.then([&](QWidget*) {
+            restarted = restartTestServer();
+            Form1->N1->trigger(); // "Персонал": its list cannot be read
+        });
+        driver.answer(QMessageBox::Ok);
+        driver.then([&](QWidget*) { Form1->N1->trigger(); }, true); // now it opens
+        driver.then([](QWidget* personnel) { personnel->close(); });
+        driver.then([&](QWidget*) {
+            rowsAfterSecond = db.scalar(QStringLiteral("select count(*) from stk_purchase.purchase_doc")).toInt();
+            QCOMPARE(restartTestServer(), QString());
+            Form1->N28->trigger(); // "Очистить базу"
+        }, true);
+        driver.then([](QWidget* mainWindow) { mainWindow->close(); }, true);
+        QTest::keyClick(Form23->Edit2, Qt::Key_Return); // the preset code: sys
+        QCOMPARE(restarted, QString());
+        QVERIFY(driver.unexpected().isEmpty());
+        QCOMPARE(driver.messages(), QStringList{Connection::lostMessage()});
+        QCOMPARE(driver.seen().at(3).className, QStringLiteral("TForm5"));
+        QCOMPARE(rowsAfterSecond, 1);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from stk_purchase.purchase_doc")).toInt(), 0);
     }
 };
 

@@ -55,7 +55,7 @@ private slots:
         QFETCH(int, timeAfter);
 
         TestDb db;
-        db.exec(QStringLiteral("update ver set d = %1, t = %2, delim = ','").arg(storedDate).arg(storedTime));
+        db.exec(QStringLiteral("update ver set d = %1, t = %2").arg(storedDate).arg(storedTime));
         const QString versionBefore = db.scalar(QStringLiteral("select xmin::text from ver")).toString();
 
         ModalDriver driver;
@@ -67,7 +67,6 @@ private slots:
         QCOMPARE(Form1->build_date, 20230914);
         QCOMPARE(Form1->build_time, 40537);
         QCOMPARE(Form23->windowTitle(), QStringLiteral("Авторизация (build: 20230914.40537)"));
-        QCOMPARE(DataModule6->decimal_delimiter, QStringLiteral(","));
         QVERIFY(driver.unexpected().isEmpty());
         if (refused) {
             QCOMPARE(driver.messages(), QStringList{kRefused});
@@ -78,6 +77,7 @@ private slots:
             QVERIFY(Form23->Timer1->isActive());
         } else {
             QVERIFY(driver.messages().isEmpty());
+            QCOMPARE(DataModule6->decimal_delimiter, QStringLiteral("."));
             QCOMPARE(shell.quits, 0);
             QVERIFY(!Form23->Timer1->isActive());
         }
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0][0].toInt(), dateAfter);
         QCOMPARE(rows[0][1].toInt(), timeAfter);
-        QCOMPARE(rows[0][2].toString(), QStringLiteral(","));
+        QCOMPARE(rows[0][2].toString(), QStringLiteral("."));
         QCOMPARE(db.scalar(QStringLiteral("select xmin::text from ver")).toString() != versionBefore, written);
         QCOMPARE(DataModule6->ver->isOpen(), false);
     }
@@ -142,11 +142,13 @@ private slots:
         QCOMPARE(shell.quits, 2); // the timer's end, then the check's own after its message
     }
 
-    // Without a `ver` row the check makes one; the delimiter stays empty.
+    // Without a `ver` row the check makes one; with no delimiter this copy cannot work.
     void emptyVerGetsItsRow()
     {
         TestDb db;
         db.exec(QStringLiteral("delete from ver"));
+        ModalDriver driver;
+        driver.answer(QMessageBox::Ok);
         Shell shell;
         QVERIFY(shell.start());
         const auto rows = db.rows(QStringLiteral("select d, t, delim from ver"));
@@ -154,7 +156,73 @@ private slots:
         QCOMPARE(rows[0][0].toInt(), 20230914);
         QCOMPARE(rows[0][1].toInt(), 40537);
         QVERIFY(rows[0][2].isNull());
-        QCOMPARE(DataModule6->decimal_delimiter, QString());
+        QCOMPARE(driver.messages().size(), 1);
+        QVERIFY(driver.messages().first().contains(QStringLiteral("недопустимый десятичный разделитель")));
+        QCOMPARE(shell.quits, 1);
+    }
+
+    // Only a delimiter with which numbers stay valid SQL is accepted; anything else stops the
+    // program at start with a plain message, before a number is written.
+    void delimiterIsChecked_data()
+    {
+        QTest::addColumn<QString>("delim");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("point") << "." << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("comma") << "," << false;
+        QTest::newRow("semicolon") << ";" << false;
+        QTest::newRow("two points") << ".." << false;
+        QTest::newRow("blank and point") << " ." << false;
+    }
+    void delimiterIsChecked()
+    {
+        QFETCH(QString, delim);
+        QFETCH(bool, accepted);
+        TestDb db;
+        db.exec(QStringLiteral("update ver set delim = '%1'").arg(delim));
+        ModalDriver driver;
+        if (!accepted)
+            driver.answer(QMessageBox::Ok);
+        Shell shell;
+        QVERIFY(shell.start());
+        QVERIFY(driver.unexpected().isEmpty());
+        if (accepted) {
+            QVERIFY(driver.messages().isEmpty());
+            QCOMPARE(DataModule6->decimal_delimiter, delim);
+            QCOMPARE(shell.quits, 0);
+        } else {
+            QCOMPARE(driver.messages(),
+                     QStringList{QStringLiteral("В базе данных указан недопустимый десятичный разделитель (ver.delim = "
+                                                "«%1»). Программа записывает числа только с разделителем «.». Работа "
+                                                "невозможна: обратитесь к администратору базы данных.").arg(delim)});
+            QCOMPARE(driver.seen().first().caption, QStringLiteral("Ошибка"));
+            QCOMPARE(shell.quits, 1);
+        }
+    }
+
+    // Another workstation writes the row between this copy's reading and writing it (which
+    // moves the row): the stamp is written all the same, by its key; the last writer wins.
+    void stampWrittenByKeyWhileOthersWrite()
+    {
+        TestDb db;
+        Shell shell;
+        QVERIFY(shell.start());
+        db.exec(QStringLiteral("update ver set d = 20230101, t = 0"));
+        // Every reading of `ver` is followed by another copy's write of the same row.
+        QObject hook;
+        bool otherWrote = false;
+        connect(DataModule6->ver, &Dataset::reset, &hook, [&] {
+            if (DataModule6->ver->isOpen()) {
+                db.exec(QStringLiteral("update ver set d = 20230102, t = 1"));
+                otherWrote = true;
+            }
+        });
+        ModalDriver driver;
+        Form1->Timer1Timer();
+        QVERIFY(otherWrote);
+        QVERIFY2(driver.messages().isEmpty(), qPrintable(driver.messages().join(QLatin1Char('\n'))));
+        QCOMPARE(db.scalar(QStringLiteral("select d::text || '.' || t::text from ver")).toString(),
+                 QStringLiteral("20230914.40537"));
         QCOMPARE(shell.quits, 0);
     }
 

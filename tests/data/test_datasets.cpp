@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(keys.value("UID"), QString("sys"));
         QCOMPARE(keys.value("PORT"), QString("5432"));
         QCOMPARE(keys.value("DATABASE"), QString("zorvek_erp_dev"));
-        QCOMPARE(keys.value("DRIVER"), QString("{PostgreSQL UNICODE}"));
+        QCOMPARE(keys.value("DRIVER"), QString("PostgreSQL UNICODE"));
         QCOMPARE(keys.value("XAOPT"), QString("1"));
         dm->Control->setSql("select current_user::text as who");
         dm->Control->open();

@@ -10,9 +10,11 @@
 #   pg_test_cluster.sh stop <dir> <port>
 #       stops the server (immediate shutdown); the files stay until the next start.
 #
-# Every connection is trusted (local socket and 127.0.0.1): the cluster lives
-# only as long as the test run and listens on the loopback only. The demo
-# logins' passwords are set all the same. Durability is switched off for speed.
+# The program's logins (members of zorvek_users) must give their passwords, as
+# on a real server, so that the tests see wrong and hostile passwords refused;
+# every other connection (the superuser of the fixtures and scripts) is
+# trusted: the cluster lives only as long as the test run and listens on the
+# loopback only. Durability is switched off for speed.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd -P)
@@ -139,6 +141,15 @@ fsync = off
 full_page_writes = off
 synchronous_commit = off
 CONF
+
+# First match wins: the logins' line comes before the trusting ones.
+as_owner tee "$data/pg_hba.conf" >/dev/null <<'HBA'
+# Test cluster (tests/support/pg_test_cluster.sh)
+local all all                          trust
+host  all +zorvek_users 127.0.0.1/32   scram-sha-256
+host  all all           127.0.0.1/32   trust
+host  all all           ::1/128        trust
+HBA
 
 log=$data/server.log
 if ! as_owner "$PG_BINDIR/pg_ctl" -D "$data" -l "$log" -w -t 60 start >/dev/null; then
