@@ -24,9 +24,15 @@ class TForm32; // roles list, read-only (catalogues/tform32.h)
 class TForm33; // process editor (items/tform33.h)
 class TForm34; // counterparties list (catalogues/tform34.h)
 class TForm35; // roles administration (catalogues/tform35.h)
+class TForm41; // production orders list (orders/tform41.h)
+class TForm42; // lines of a production order (orders/tform42.h)
 class TForm43; // production order header dialog (orders/tform43.h)
+class TForm44; // production order line dialog (orders/tform44.h)
 class TForm45; // production journal, holds the login state (shopfloor/tform45.h)
+class TForm46; // current production (orders/tform46.h)
+class TForm55; // order lines overview (orders/tform55.h)
 class TForm58; // role dialog (catalogues/tform58.h)
+class TForm59; // materials demand (orders/tform59.h)
 class TForm61; // purchase request dialog (purchasing/tform61.h)
 class TForm303; // second inventory items picker (items/tform303.h)
 
@@ -52,8 +58,14 @@ extern TForm32* Form32;
 extern TForm33* Form33;
 extern TForm34* Form34;
 extern TForm35* Form35;
+extern TForm41* Form41;
+extern TForm42* Form42;
 extern TForm43* Form43;
+extern TForm44* Form44;
 extern TForm45* Form45;
+extern TForm46* Form46;
+extern TForm55* Form55;
 extern TForm58* Form58;
+extern TForm59* Form59;
 extern TForm61* Form61;
 extern TForm303* Form303;
