@@ -27,7 +27,7 @@ QVector<GridColumn> columns()
         {QStringLiteral("s_jp_caption"), QStringLiteral("Контрагент"), 260},
         {QStringLiteral("d_mnf"), QStringLiteral("Дата пр-ва"), 90, centre},
         {QStringLiteral("d_out"), QStringLiteral("Дата отгруз."), 90, centre},
-        {QStringLiteral("d_date"), QStringLiteral("Дата заведения"), 130, centre},
+        {QStringLiteral("d_date"), QStringLiteral("Дата заведения"), 150, centre},
         lines,
     };
 }

@@ -114,6 +114,7 @@ void TForm42::showEvent(QShowEvent* event)
         DBEdit4->setText(text("d_out"));
         DBEdit5->setText(text("s_person_caption"));
     });
+    DBGridEh1->setFocus(Qt::OtherFocusReason);
 }
 
 // "Добавить": the line dialog, empty, for this order.

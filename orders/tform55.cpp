@@ -16,14 +16,14 @@
 TForm55* Form55 = nullptr;
 
 // Every line, newest order first, one row per line. The material is the one the line was
-// ordered with; stock figures sum each stock row of the item once.
+// ordered with; stock figures sum each stock row of the item once (summed per item in one pass,
+// not once per line).
 const char* const TForm55::kAppSpecSql =
     "SELECT as1.id, as1.cnt-as1.done as cnt_done, as1.cnt, as1.done, as1.id_ii, ii.marka ii_s_caption, "
     "m.s_identification as msm_s_caption, as1.id_app_doc, ii.ral_cons, as1.job_price, as1.gds_price, "
     "ii.ral_cons*cnt as ral_need, ii2.marka as ral_s_caption, ii.massa*as1.cnt as gds_need, "
     "ii1.marka as gds_s_caption, ii1.id as id_gds, "
-    "(select sum(s.count) from stk_stocks.stock s where s.id_ii = as1.id_gds) as stk_gds, "
-    "(select sum(s.count) from stk_stocks.stock s where s.id_ii = as1.id_ral) as stk_ral, "
+    "sg.stk as stk_gds, sr.stk as stk_ral, "
     "case when as1.accept_stock=2 then 'Да' else 'Нет' end as yesno,as1.accept_stock, "
     "ii.massa*as1.cnt as massa_gds, as1.id_ral "
     "FROM mnf_app.app_spec as1 "
@@ -31,6 +31,8 @@ const char* const TForm55::kAppSpecSql =
     "join cmn_msm.msm m on m.id = ii.id_msm "
     "join cmn_inventory_items.inventory_items ii2 on ii2.id = as1.id_ral "
     "left join cmn_inventory_items.inventory_items ii1 on ii1.id = as1.id_gds "
+    "left join (select s.id_ii, sum(s.count) as stk from stk_stocks.stock s group by s.id_ii) sg on sg.id_ii = as1.id_gds "
+    "left join (select s.id_ii, sum(s.count) as stk from stk_stocks.stock s group by s.id_ii) sr on sr.id_ii = as1.id_ral "
     "order by as1.id_app_doc DESC, as1.id DESC";
 
 namespace {
@@ -45,10 +47,10 @@ QVector<GridColumn> columns()
         {QStringLiteral("cnt_done"), QStringLiteral("Сделать"), 64, right},
         {QStringLiteral("msm_s_caption"), QStringLiteral("Ед. изм."), 60, centre},
         {QStringLiteral("yesno"), QStringLiteral("Резерв"), 60, centre},
-        {QStringLiteral("ral_s_caption"), QStringLiteral("Краска"), 170},
+        {QStringLiteral("ral_s_caption"), QStringLiteral("Краска"), 210},
         {QStringLiteral("ral_need"), QStringLiteral("Потреб. краски"), 100, right},
         {QStringLiteral("stk_ral"), QStringLiteral("Склад краска"), 90, right},
-        {QStringLiteral("gds_s_caption"), QStringLiteral("ТМЦ"), 190},
+        {QStringLiteral("gds_s_caption"), QStringLiteral("ТМЦ"), 220},
         {QStringLiteral("gds_need"), QStringLiteral("Потреб. ТМЦ"), 90, right},
         {QStringLiteral("stk_gds"), QStringLiteral("Склад ТМЦ"), 80, right},
         {QStringLiteral("yesno"), QStringLiteral("Принято"), 64, centre},
