@@ -29,13 +29,19 @@ class TForm37; // raw-material receipt orders (warehouses/tform37.h)
 class TForm38; // receipt order lines (warehouses/tform38.h)
 class TForm39; // receipt order header dialog (warehouses/tform39.h)
 class TForm40; // receipt line dialog (warehouses/tform40.h)
+class TForm41; // production orders list (orders/tform41.h)
+class TForm42; // lines of a production order (orders/tform42.h)
 class TForm43; // production order header dialog (orders/tform43.h)
+class TForm44; // production order line dialog (orders/tform44.h)
 class TForm45; // production journal, holds the login state (shopfloor/tform45.h)
+class TForm46; // current production (orders/tform46.h)
 class TForm50; // finished goods and blanks stock (warehouses/tform50.h)
 class TForm51; // finished-goods receipt orders (warehouses/tform51.h)
 class TForm53; // finished-goods receipt screen (warehouses/tform53.h)
 class TForm54; // finished-goods receipt order header (warehouses/tform54.h)
+class TForm55; // order lines overview (orders/tform55.h)
 class TForm58; // role dialog (catalogues/tform58.h)
+class TForm59; // materials demand (orders/tform59.h)
 class TForm60; // purchase requests list (purchasing/tform60.h)
 class TForm61; // purchase request dialog (purchasing/tform61.h)
 class TForm303; // second inventory items picker (items/tform303.h)
@@ -67,13 +73,19 @@ extern TForm37* Form37;
 extern TForm38* Form38;
 extern TForm39* Form39;
 extern TForm40* Form40;
+extern TForm41* Form41;
+extern TForm42* Form42;
 extern TForm43* Form43;
+extern TForm44* Form44;
 extern TForm45* Form45;
+extern TForm46* Form46;
 extern TForm50* Form50;
 extern TForm51* Form51;
 extern TForm53* Form53;
 extern TForm54* Form54;
+extern TForm55* Form55;
 extern TForm58* Form58;
+extern TForm59* Form59;
 extern TForm60* Form60;
 extern TForm61* Form61;
 extern TForm303* Form303;

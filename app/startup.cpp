@@ -27,7 +27,13 @@
 #include "items/tform33.h"
 #include "items/tform4.h"
 #include "items/tform7.h"
+#include "orders/tform41.h"
+#include "orders/tform42.h"
 #include "orders/tform43.h"
+#include "orders/tform44.h"
+#include "orders/tform46.h"
+#include "orders/tform55.h"
+#include "orders/tform59.h"
 #include "purchasing/tform60.h"
 #include "purchasing/tform61.h"
 #include "shopfloor/tform11.h"
@@ -99,14 +105,20 @@ void createScreens()
     create(Form38);
     create(Form39);
     create(Form40);
+    create(Form41);
+    create(Form42);
     create(Form43);
+    create(Form44);
     create(Form45);
+    create(Form46);
     create(Form50);
     create(Form51);
     create(Form303);
     create(Form53);
     create(Form54);
+    create(Form55);
     create(Form58);
+    create(Form59);
     create(Form60);
     create(Form61);
 }

@@ -14,6 +14,10 @@
 #include "data/datamodule6.h"
 #include "items/tform3.h"
 #include "items/tform4.h"
+#include "orders/tform41.h"
+#include "orders/tform46.h"
+#include "orders/tform55.h"
+#include "orders/tform59.h"
 #include "purchasing/tform60.h"
 #include "shopfloor/tform45.h"
 #include "ui/guard.h"
@@ -192,7 +196,7 @@ void TForm1::N20Click()
 
 void TForm1::N30Click()
 {
-    // Materials demand: opens when the screen lands.
+    Form59->runFromMenu();
 }
 
 void TForm1::N31Click()
@@ -212,12 +216,12 @@ void TForm1::N14Click()
 
 void TForm1::N25Click()
 {
-    // Current production: opens when the screen lands.
+    Form46->runFromMenu();
 }
 
 void TForm1::N26Click()
 {
-    // Order lines overview: opens when the screen lands.
+    Form55->runFromMenu();
 }
 
 void TForm1::N18Click()
@@ -227,7 +231,7 @@ void TForm1::N18Click()
 
 void TForm1::N17Click()
 {
-    // Production orders: opens when the screen lands.
+    Form41->runOrders();
 }
 
 QString TForm1::clearDatabaseSql()
