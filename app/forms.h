@@ -26,6 +26,9 @@ class TForm34; // counterparties list (catalogues/tform34.h)
 class TForm35; // roles administration (catalogues/tform35.h)
 class TForm43; // production order header dialog (orders/tform43.h)
 class TForm45; // production journal, holds the login state (shopfloor/tform45.h)
+class TForm47; // hand-out of materials (orders/tform47.h)
+class TForm48; // reserve of materials (orders/tform48.h)
+class TForm57; // warehouse choice of a hand-out row (orders/tform57.h)
 class TForm58; // role dialog (catalogues/tform58.h)
 class TForm61; // purchase request dialog (purchasing/tform61.h)
 class TForm303; // second inventory items picker (items/tform303.h)
@@ -54,6 +57,9 @@ extern TForm34* Form34;
 extern TForm35* Form35;
 extern TForm43* Form43;
 extern TForm45* Form45;
+extern TForm47* Form47;
+extern TForm48* Form48;
+extern TForm57* Form57;
 extern TForm58* Form58;
 extern TForm61* Form61;
 extern TForm303* Form303;

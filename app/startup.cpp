@@ -28,6 +28,9 @@
 #include "items/tform4.h"
 #include "items/tform7.h"
 #include "orders/tform43.h"
+#include "orders/tform47.h"
+#include "orders/tform48.h"
+#include "orders/tform57.h"
 #include "purchasing/tform61.h"
 #include "shopfloor/tform11.h"
 #include "shopfloor/tform45.h"
@@ -86,7 +89,10 @@ void createScreens()
     create(Form35);
     create(Form43);
     create(Form45);
+    create(Form47);
+    create(Form48);
     create(Form303);
+    create(Form57);
     create(Form58);
     create(Form61);
 }
