@@ -57,11 +57,11 @@ TForm47::TForm47(QWidget* parent) : QDialog(parent)
     GridColumn warehouse{QStringLiteral("s_caption"), QStringLiteral("Склад отгрузки"), 220};
     warehouse.ellipsis = true;
     DBGridEh1->setColumns({
-        {QStringLiteral("marka"), QStringLiteral("Марка"), 260},
+        {QStringLiteral("marka"), QStringLiteral("Марка"), 250},
         warehouse,
         {QStringLiteral("cnt_gds"), QStringLiteral("Количество"), 90, right},
         {QStringLiteral("msm_caption"), QStringLiteral("Ед. изм."), 60, Qt::AlignCenter},
-        {QStringLiteral("d_datetime"), QStringLiteral("Дата"), 130, Qt::AlignCenter},
+        {QStringLiteral("d_datetime"), QStringLiteral("Дата"), 150, Qt::AlignCenter},
         {QStringLiteral("id_app_doc"), QStringLiteral("Заявка"), 70, right},
         {QStringLiteral("id_app_spec"), QStringLiteral("Стр. спец."), 80, right},
         {QStringLiteral("yesno"), QStringLiteral("Отпущено"), 80, Qt::AlignCenter},
@@ -84,7 +84,7 @@ TForm47::TForm47(QWidget* parent) : QDialog(parent)
     on(DBGridEh1, &DbGrid::rowDoubleClicked, this, &TForm47::Button1Click);
     on(DBGridEh1, &DbGrid::ellipsisClicked, this, &TForm47::DBGridEh1EditButtonClick);
 
-    applyWindowFrame(this, 1060, 560, true);
+    applyWindowFrame(this, 1080, 560, true);
 }
 
 void TForm47::showHandOut()

@@ -72,7 +72,7 @@ TForm48::TForm48(QWidget* parent) : QDialog(parent)
         {QStringLiteral("msm_s_caption"), QStringLiteral("Ед. изм."), 60, Qt::AlignCenter},
         {QStringLiteral("yesno"), QStringLiteral("Резерв"), 60, Qt::AlignCenter},
         {QStringLiteral("ral_s_caption"), QStringLiteral("Краска"), 200},
-        {QStringLiteral("ral_need"), QStringLiteral("Потреб. краски"), 100, right},
+        {QStringLiteral("ral_need"), QStringLiteral("Потреб. краски"), 110, right},
         {QStringLiteral("stk_ral"), QStringLiteral("Склад краска"), 100, right},
         {QStringLiteral("gds_need"), QStringLiteral("Потреб. ТМЦ"), 100, right},
         {QStringLiteral("stk_gds"), QStringLiteral("Склад ТМЦ"), 100, right},
@@ -96,7 +96,7 @@ TForm48::TForm48(QWidget* parent) : QDialog(parent)
     on(DataModule6->app_spec, &Dataset::currentChanged, this, &TForm48::showCurrentLine);
     on(DataModule6->app_spec, &Dataset::reset, this, &TForm48::showCurrentLine);
 
-    applyWindowFrame(this, 1000, 520, true);
+    applyWindowFrame(this, 1010, 520, true);
 }
 
 void TForm48::showForProduct(qlonglong productId)

@@ -40,7 +40,7 @@ TForm57::TForm57(QWidget* parent) : QDialog(parent)
 
     LCB_id_stk = named(new LookupCombo(this), "LCB_id_stk");
     LCB_id_stk->setLookup(stk_id, QStringLiteral("id"), QStringLiteral("s_full_caption"));
-    LCB_id_stk->setMinimumWidth(440);
+    LCB_id_stk->setMinimumWidth(480);
     Button1 = button("Button1", QStringLiteral("Выбрать"), this);
     Button1->setDefault(true);
     Button2 = button("Button2", QStringLiteral("Выход"), this);
@@ -56,7 +56,7 @@ TForm57::TForm57(QWidget* parent) : QDialog(parent)
     on(Button1, &QPushButton::clicked, this, &TForm57::Button1Click);
     on(Button2, &QPushButton::clicked, this, &TForm57::Button2Click);
 
-    applyWindowFrame(this, 560, 110, true);
+    applyWindowFrame(this, 640, 110, true);
 }
 
 // Each opening starts with nothing chosen: "Выбрать" then takes the first warehouse.

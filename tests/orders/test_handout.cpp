@@ -110,6 +110,24 @@ private slots:
         QCOMPARE(fx.handOut(), QString("901:0:25:10:false 902:901:1:400:false"));
     }
 
+    // An item no warehouse holds: nothing to choose, and the choice says so.
+    void noWarehouseHoldsTheItem()
+    {
+        fx.reserved();
+        fx.db->exec("delete from stk_stocks.stock where id_ii = 902");
+        fx.openHandOut(MaterialsDb::kPaint);
+        ModalDriver driver;
+        driver.then([&](QWidget*) {
+            QCOMPARE(Form57->LCB_id_stk->count(), 0);
+            Form57->Button1->click();
+        });
+        driver.answer();
+        driver.then([&](QWidget*) { Form57->Button2->click(); }, true);
+        Form47->DBGridEh1EditButtonClick();
+        QCOMPARE(driver.messages(), QStringList{"Недостаточно ТМЦ на складе!"});
+        QCOMPARE(fx.handOut(), QString("901:0:25:10:false 902:0:1:400:false"));
+    }
+
     void issueRefusals_data()
     {
         QTest::addColumn<int>("metalStore");
