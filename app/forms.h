@@ -35,11 +35,14 @@ class TForm43; // production order header dialog (orders/tform43.h)
 class TForm44; // production order line dialog (orders/tform44.h)
 class TForm45; // production journal, holds the login state (shopfloor/tform45.h)
 class TForm46; // current production (orders/tform46.h)
+class TForm47; // hand-out of materials (orders/tform47.h)
+class TForm48; // reserve of materials (orders/tform48.h)
 class TForm50; // finished goods and blanks stock (warehouses/tform50.h)
 class TForm51; // finished-goods receipt orders (warehouses/tform51.h)
 class TForm53; // finished-goods receipt screen (warehouses/tform53.h)
 class TForm54; // finished-goods receipt order header (warehouses/tform54.h)
 class TForm55; // order lines overview (orders/tform55.h)
+class TForm57; // warehouse choice of a hand-out row (orders/tform57.h)
 class TForm58; // role dialog (catalogues/tform58.h)
 class TForm59; // materials demand (orders/tform59.h)
 class TForm60; // purchase requests list (purchasing/tform60.h)
@@ -79,11 +82,14 @@ extern TForm43* Form43;
 extern TForm44* Form44;
 extern TForm45* Form45;
 extern TForm46* Form46;
+extern TForm47* Form47;
+extern TForm48* Form48;
 extern TForm50* Form50;
 extern TForm51* Form51;
 extern TForm53* Form53;
 extern TForm54* Form54;
 extern TForm55* Form55;
+extern TForm57* Form57;
 extern TForm58* Form58;
 extern TForm59* Form59;
 extern TForm60* Form60;

@@ -32,7 +32,10 @@
 #include "orders/tform43.h"
 #include "orders/tform44.h"
 #include "orders/tform46.h"
+#include "orders/tform47.h"
+#include "orders/tform48.h"
 #include "orders/tform55.h"
+#include "orders/tform57.h"
 #include "orders/tform59.h"
 #include "purchasing/tform60.h"
 #include "purchasing/tform61.h"
@@ -111,12 +114,15 @@ void createScreens()
     create(Form44);
     create(Form45);
     create(Form46);
+    create(Form47);
+    create(Form48);
     create(Form50);
     create(Form51);
     create(Form303);
     create(Form53);
     create(Form54);
     create(Form55);
+    create(Form57);
     create(Form58);
     create(Form59);
     create(Form60);

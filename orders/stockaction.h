@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QVector>
+
+class Dataset;
+struct ActionRows;
+class UserAction;
+
+// Pieces the reserve, the warehouse choice and the issue of materials share.
+namespace stockaction {
+
+// A number computed by the program, on its way into SQL: general format (up to 15
+// significant digits), then the database's decimal delimiter.
+QString number(double value);
+
+// Locks every stock row of the given items (0 ids are skipped), in id order as on every
+// workstation, and returns them with id, id_stock, id_ii, count and reserve.
+ActionRows lockStock(UserAction& action, const QVector<qlonglong>& items);
+
+// Closes and opens the list and goes back to the row it was on (when there still is one).
+void reopenKeepingRow(Dataset* list);
+
+} // namespace stockaction
