@@ -124,7 +124,8 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent)
     Label8 = labelFor(Edit5, QStringLiteral("Сумма"), "Label8");
 
     // The group's caption is bold, its contents are not.
-    const QFont normal = font();
+    QFont normal = font();
+    normal.setBold(false); // set explicitly, so the children do not take the group's bold
     GroupBox1->setFont(boldOf(normal));
     for (QWidget* child : GroupBox1->findChildren<QWidget*>())
         if (child != DBText1)
@@ -256,7 +257,8 @@ void TForm11::FormActivate()
 
 void TForm11::LCB_id_docCloseUp()
 {
-    if (Tag == 2)
+    // A list closed because its lookup was disabled (the brigade stage) is no choice.
+    if (Tag == 2 || !LCB_id_doc->isEnabled())
         return;
     app_doc_by_gds->close();
     app_doc_by_gds->setParam(QStringLiteral("id_ii"), LCB_id_doc->keyValue());
@@ -269,7 +271,7 @@ void TForm11::LCB_id_docCloseUp()
 
 void TForm11::LCB_id_doc_itemCloseUp()
 {
-    if (Tag == 2)
+    if (Tag == 2 || !LCB_id_doc_item->isEnabled())
         return;
     if (LCB_id_doc_item->hasChoice() && app_doc_by_gds->locate(QStringLiteral("id_app_spec"), LCB_id_doc_item->keyValue())) {
         Edit1->setEnabled(true);

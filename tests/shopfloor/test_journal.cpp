@@ -28,6 +28,10 @@ class TestJournal : public QObject {
             fillAndSave({.line = line, .worker = worker, .time = "7"}, fx.product);
             QVERIFY(Form11->Button9->isEnabled());
             QVERIFY(!Form11->GroupBox1->isEnabled());
+            // The record group keeps showing what was saved.
+            QCOMPARE(Form11->Edit1->text(), QString("Иванов Иван Иванович"));
+            QVERIFY(Form11->LCB_id_doc_item->hasChoice());
+            QCOMPARE(Form11->DBText1->text(), QString("Резка"));
             brigade(Form11);
             if (Form11->isVisible())
                 Form11->Button2->click();
