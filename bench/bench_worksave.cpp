@@ -105,6 +105,7 @@ int main(int argc, char* argv[])
         f->Tag = 1;
         f->record_id = 0;
         f->DTimeP->setDate(QDate(2026, 6, 15));
+        f->app_doc_by_gds->setParam(QStringLiteral("id_ii"), 0);
         f->RG1Click();
         f->setWindowModality(Qt::NonModal);
         f->show();
