@@ -172,7 +172,9 @@ inline ModalDriver::Action pickPerson(qlonglong person)
         if (auto* box = qobject_cast<QMessageBox*>(modal))
             QFAIL(qPrintable("a message instead of the personnel list: " + box->text()));
         QCOMPARE(modal, static_cast<QWidget*>(Form5));
+        QTest::qWait(30); // the list settles (its grid takes its first row) before the user points
         QVERIFY(Form5->dataset()->locate("id", person));
+        QCOMPARE(Form5->dataset()->field("id").asLongLong(), person);
         QVERIFY(ModalDriver::click(Form5, "Button2"));
     };
 }
