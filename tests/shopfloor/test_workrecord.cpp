@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include <QSemaphore>
+#include <QWheelEvent>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <thread>
@@ -183,6 +184,39 @@ private slots:
         waitDriver(driver);
         QCOMPARE(driver.messages(), QStringList{"Все поля должны быть заполнены!"});
         QCOMPARE(fx.records(), 0);
+    }
+
+    // The wheel over the dialog moves the lookup that has the focus, as the arrow keys do, and
+    // the entry it reaches counts as chosen; a lookup without the focus stays as it is.
+    void wheelMovesTheFocusedLookup()
+    {
+        const qlonglong first = fx.line(10, 2);
+        const qlonglong second = fx.line(7, 2);
+        ModalDriver driver;
+        driver.then(inDialog([&](QWidget*) {
+            TForm11* f = Form11;
+            choose(f->LCB_id_doc, fx.product);
+            const auto wheel = [&](QWidget* over, int delta) {
+                const QPointF at(over->width() / 2.0, over->height() / 2.0);
+                QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(over, &event);
+            };
+            f->LCB_id_doc_item->setFocus();
+            QTRY_VERIFY(f->LCB_id_doc_item->hasFocus());
+            wheel(f->Label2, -120);
+            QCOMPARE(f->LCB_id_doc_item->keyOrZero(), first);
+            QCOMPARE(f->Edit3->text(), QString("10"));
+            wheel(f->LCB_id_doc, -120); // over the other lookup: still the focused one moves
+            QCOMPARE(f->LCB_id_doc_item->keyOrZero(), second);
+            QCOMPARE(f->Edit3->text(), QString("7"));
+            QCOMPARE(f->LCB_id_doc->keyOrZero(), fx.product);
+            wheel(f->Label2, 120);
+            QCOMPARE(f->LCB_id_doc_item->keyOrZero(), first);
+            f->Button2->click();
+        }));
+        Form45->Button1->click();
+        waitDriver(driver);
     }
 
     // Timesheet: 3 + 5 hours of one worker on one day make 8; a change of the second record to
