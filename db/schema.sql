@@ -305,7 +305,7 @@ CREATE TABLE mnf_app.app_spec (
     id_gds       t_id NOT NULL DEFAULT 0,   -- source material of the process
     state        integer NOT NULL DEFAULT 0,
     accept       t_boolean NOT NULL DEFAULT false,
-    done         integer NOT NULL DEFAULT 0,
+    done         numeric NOT NULL DEFAULT 0, -- a work record may hold a fractional quantity
     accept_stock integer NOT NULL DEFAULT 0,
     gds_price    t_money DEFAULT 0,         -- material and paint of the whole line
     job_price    t_money DEFAULT 0,         -- labour of the whole line
@@ -321,7 +321,7 @@ CREATE TABLE mnf_proc_tech.tp_operation (
     app_spec_id  t_id NOT NULL DEFAULT 0,
     tp_id        t_id NOT NULL DEFAULT 0,
     operation_id t_id NOT NULL DEFAULT 0,
-    done         integer NOT NULL DEFAULT 0,
+    done         numeric NOT NULL DEFAULT 0, -- a work record may hold a fractional quantity
     cnt          integer NOT NULL DEFAULT 0,
     orderby      integer NOT NULL DEFAULT 0
 );
@@ -483,7 +483,14 @@ CREATE TABLE public.ver (
 
 -- Recomputes one timesheet day cell: the hours of worker p_w_id in shift
 -- p_smena on p_data, summed over the work records; creates the month's row
--- when missing. Returns the hours written.
+-- when missing (one row per worker, shift, month and year: the unique key).
+-- Returns the hours written.
+--
+-- Two workstations saving records of the same worker, shift and day at once:
+-- the month's row is locked before the hours are summed, so the second one
+-- waits for the first to end and then sums with the first one's records in
+-- view (each statement of the function reads afresh); neither cell value is
+-- lost.
 CREATE FUNCTION accounts_dep.h_tabel_recompute(p_w_id integer, p_smena integer, p_data date)
 RETURNS integer
 LANGUAGE plpgsql
@@ -491,18 +498,26 @@ SET search_path = pg_catalog, pg_temp
 AS $$
 DECLARE
     v_hours integer;
-    v_day   text := 'd' || extract(day FROM p_data)::integer;
+    v_row   bigint;
+    v_month integer := extract(month FROM p_data)::integer;
+    v_year  integer := extract(year FROM p_data)::integer;
 BEGIN
+    INSERT INTO accounts_dep.h_tabel (w_id, smena, month, year)
+    VALUES (p_w_id, p_smena, v_month, v_year)
+    ON CONFLICT (w_id, smena, month, year) DO NOTHING;
+
+    SELECT t.id INTO v_row
+      FROM accounts_dep.h_tabel t
+     WHERE t.w_id = p_w_id AND t.smena = p_smena AND t.month = v_month AND t.year = v_year
+       FOR UPDATE;
+
     SELECT coalesce(sum(s.time), 0) INTO v_hours
       FROM accounts_dep.smena s
      WHERE s.w_id = p_w_id AND s.smena = p_smena AND s.data = p_data;
 
-    EXECUTE format('INSERT INTO accounts_dep.h_tabel (w_id, smena, month, year, %1$I)
-                    VALUES ($1, $2, $3, $4, $5)
-                    ON CONFLICT (w_id, smena, month, year) DO UPDATE SET %1$I = EXCLUDED.%1$I',
-                   v_day)
-      USING p_w_id, p_smena, extract(month FROM p_data)::integer,
-            extract(year FROM p_data)::integer, v_hours;
+    EXECUTE format('UPDATE accounts_dep.h_tabel SET %I = $1 WHERE id = $2',
+                   'd' || extract(day FROM p_data)::integer)
+      USING v_hours, v_row;
     RETURN v_hours;
 END
 $$;
@@ -580,8 +595,10 @@ BEGIN
                     rec.f_gds_qty_use, rec.id_gds_use, rec.id_cons_use);
         END LOOP;
 
+        -- Cells in worker order, as every other action takes them.
         FOR w IN SELECT DISTINCT x::integer
                    FROM unnest(members || rec.w_id::bigint) AS x
+                  ORDER BY 1
         LOOP
             PERFORM accounts_dep.h_tabel_recompute(w, rec.smena, rec.data);
         END LOOP;

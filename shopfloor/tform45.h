@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QDialog>
 #include <QString>
 
@@ -7,6 +8,7 @@ class DbGrid;
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
+class Query;
 
 // The production journal: work records by date and shift. It also holds the login state that
 // the login writes and the other screens read.
@@ -42,8 +44,32 @@ public:
     QPushButton* Button5; // "Принять"
     QPushButton* Button6; // "Принять ВСЕ"
 
-    void Button4Click();
+    // Handlers.
+    void FormActivate();
+    void DateTChange();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void RadioButton4Click();
+    void Button1Click();  // "Добавить"
+    void Button2Click();  // "Изменить"
+    void Button7Click();  // "Заявки"
+    void Button8Click();  // "Обновить"
+    void Button4Click();  // "Выход"
+
+    // The shift view the journal shows (that of current_shift).
+    Query* currentView() const;
+    // Today as the journal sees it; tests may fix it to a chosen day (an invalid date: the clock).
+    static QDate today();
+    static void setToday(const QDate& day);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Points the grid at a shift's view and marks its switch; does not load the view.
+    void switchTo(int shift);
+    // Opens the order lines overview with its "Очистить работы" shown.
+    void openLinesOverview();
 };
