@@ -1,6 +1,8 @@
 #include "orders/tform46.h"
+#include "app/forms.h"
 #include "data/datamodule6.h"
 #include "data/dataset.h"
+#include "orders/tform48.h"
 #include "ui/dbgrid.h"
 #include "ui/formkit.h"
 #include "ui/guard.h"
@@ -67,12 +69,7 @@ void TForm46::DBGridEh1DblClick()
 }
 
 // The reserve screen lists the lines of the product through the shared app_spec.
-// Wired when the reserve screen (Form48) lands: between the open and the close below it is
-// shown modally, `Form48->exec();`.
 void TForm46::openReserve(qlonglong productId)
 {
-    Query* lines = DataModule6->app_spec;
-    lines->setParam(QStringLiteral("ii_id"), productId);
-    lines->open();
-    lines->close();
+    Form48->showForProduct(productId);
 }

@@ -1,7 +1,9 @@
 #include "shopfloor/tform45.h"
+#include "app/forms.h"
 #include "data/datamodule6.h"
 #include "data/dataset.h"
 #include "items/numberinput.h"
+#include "orders/tform55.h"
 #include "shopfloor/dbtext.h"
 #include "shopfloor/tform11.h"
 #include "ui/datepicker.h"
@@ -316,12 +318,7 @@ void TForm45::Button7Click()
 
 void TForm45::openLinesOverview()
 {
-    // Wired when the order lines overview TForm55 lands. It must, in this order:
-    //   Form55->app_spec->open();
-    //   Form55-><"Очистить работы" button>->setVisible(true);
-    //   Form55->exec();
-    //   Form55->app_spec->close();
-    //   Form55-><"Очистить работы" button>->setVisible(false);
+    Form55->runFromJournal();
 }
 
 void TForm45::showEvent(QShowEvent* event)

@@ -1,5 +1,7 @@
 #include "warehouses/tform36.h"
+#include "app/forms.h"
 #include "data/datamodule6.h"
+#include "orders/tform47.h"
 #include "ui/guard.h"
 #include "warehouses/tform37.h"
 
@@ -63,11 +65,5 @@ void TForm36::Button2Click()
 
 void TForm36::openHandOut()
 {
-    // Wired when the materials hand-out screen (Form47) lands. It opens that screen for
-    // issuing, reading the hand-out rows afresh:
-    //   Form47->Tag = 0;
-    //   DataModule6->spec_out->open();
-    //   Form47->Button1->setVisible(true);   // "Отгрузить"
-    //   Form47->exec();
-    //   DataModule6->spec_out->close();
+    Form47->showHandOut();
 }
