@@ -257,6 +257,6 @@ void TForm53::rereadAfterSave(qlonglong orderId)
 // The finished-goods stock screen underneath shows the new counts and prices.
 void TForm53::rereadFinishedGoodsStock()
 {
-    if (Form50->stock->isOpen())
+    if (Form50 && Form50->stock->isOpen())
         Form50->stock->reopen();
 }

@@ -15,6 +15,7 @@
 #include "orders/tform43.h"
 #include "orders/tform44.h"
 #include "orders/tform46.h"
+#include "orders/tform48.h"
 #include "orders/tform55.h"
 #include "orders/tform59.h"
 #include "app/forms.h"
@@ -56,13 +57,13 @@ struct OrdersDb {
         dm->decimal_delimiter = QStringLiteral(".");
         UserAction::injectFailureAt(0);
         make(Form3); make(Form5); make(Form34); make(Form41); make(Form42); make(Form43); make(Form44);
-        make(Form45); make(Form46); make(Form55); make(Form59);
+        make(Form45); make(Form46); make(Form48); make(Form55); make(Form59);
         factory();
     }
     void stop()
     {
         UserAction::injectFailureAt(0);
-        drop(Form59); drop(Form55); drop(Form46); drop(Form45); drop(Form44); drop(Form43); drop(Form42);
+        drop(Form59); drop(Form55); drop(Form48); drop(Form46); drop(Form45); drop(Form44); drop(Form43); drop(Form42);
         drop(Form41); drop(Form34); drop(Form5); drop(Form3);
         dm.reset();
         db.reset();

@@ -140,9 +140,17 @@ private slots:
         Form46->DBGridEh1DblClick();
         QCOMPARE(driver.messages(), QStringList{"Нет ТМЦ на складе!"});
         QCOMPARE(driver.seen().first().caption, QString("Ошибка"));
+        // With stock, the reserve screen opens over the product's lines.
+        int linesShown = -1;
+        driver.then([&](QWidget* w) {
+            QCOMPARE(w, static_cast<QWidget*>(Form48));
+            linesShown = DataModule6->app_spec->recordCount();
+            static_cast<QDialog*>(w)->reject();
+        });
         selectRow(Form46->DBGridEh1, rowOf(Form46, "id_ii", fx.bracket));
         Form46->DBGridEh1DblClick();
-        QCOMPARE(driver.seen().size(), 1);
+        QVERIFY(driver.finished());
+        QCOMPARE(linesShown, 2);
         QCOMPARE(DataModule6->app_spec->param("ii_id").toLongLong(), fx.bracket);
         QVERIFY(!DataModule6->app_spec->isOpen());
         closeOverview(Form46);
