@@ -389,6 +389,28 @@ private slots:
         closeList(Form3);
     }
 
+    // Each time the list becomes the active window again it is back in its start order, on the
+    // same row number in that order.
+    void activationRestoresTheStartOrder()
+    {
+        t.item("Анкер");
+        t.item("Болт");
+        t.item("Винт");
+        showForMenu(Form3);
+        clickTitle(Form3->grid(), 0); // by name, descending
+        QVERIFY(Form3->dataset()->sortText().contains("DESC"));
+        Form3->dataset()->setRecNo(2);
+        ModalDriver driver;
+        driver.then([](QWidget*) { QVERIFY(clickIn(Form7, "Button2")); });
+        QVERIFY(clickIn(Form3, "Button2"));
+        QVERIFY(driver.finished());
+        Form3->activateWindow(); // what the window system does when the dialog closes
+        QTRY_COMPARE(Form3->dataset()->sortText(), ItemsListForm::kStartSort);
+        QCOMPARE(Form3->dataset()->recNo(), 2);
+        QCOMPARE(gridColumn(Form3->grid()).mid(0, 2), QStringList({"Анкер", "Без покраски"}));
+        closeList(Form3);
+    }
+
     // Deleting asks first; the last item goes and leaves an empty list.
     void deleteLastItem()
     {
