@@ -1,5 +1,6 @@
 #include "ui/numberinput.h"
 #include "data/dataset.h"
+#include "data/dberror.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -119,6 +120,23 @@ bool isPositive(const QString& text)
             return true;
     }
     return false;
+}
+
+double parseNormalized(const QString& text, const QString& delimiter)
+{
+    QString plain = text.trimmed();
+    const QChar mark = delimiter.isEmpty() ? QLatin1Char('.') : delimiter.at(0);
+    if (mark != QLatin1Char('.')) {
+        if (plain.contains(QLatin1Char('.')))
+            plain.clear(); // a point is no decimal mark here: not a number
+        else
+            plain.replace(mark, QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("«%1» не является числом").arg(text));
+    return value;
 }
 
 } // namespace numberinput

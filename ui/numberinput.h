@@ -38,4 +38,8 @@ QString problem(const QString& text, Kind kind, const QString& label);
 // Whether a text that passed problem() is a number above zero (it holds a digit other than 0).
 bool isPositive(const QString& text);
 
+// Reads a text that has been through normalize_decimal as a number whose decimal mark is the
+// first character of `delimiter`. Throws DbError when the text is not a number.
+double parseNormalized(const QString& text, const QString& delimiter);
+
 } // namespace numberinput
