@@ -331,8 +331,10 @@ void TForm33::Button2Click()
         return;
     const int row = ops->recNo();
     Form10->Tag = 0;
-    if (!Form10->beginChange())
+    if (!Form10->beginChange()) {
+        full_price->reopen(); // the operations were read afresh; so is their total
         return;
+    }
     Form10->operation_type_id = ops->field(QStringLiteral("id_type")).asLongLong();
     Form10->Edit1->setText(ops->field(QStringLiteral("orderby")).asString());
     Form10->Edit2->setText(ops->field(QStringLiteral("s_type")).asString());
