@@ -1,5 +1,6 @@
 #include "catalogues/catalogue.h"
 #include "catalogues/editdialog.h"
+#include "catalogues/listrefresh.h"
 #include "data/datamodule6.h"
 #include "data/dataset.h"
 #include "data/sqltext.h"
@@ -62,17 +63,19 @@ CatalogueForm::CatalogueForm(const CatalogueConfig& config, QWidget* parent) : Q
     applyWindowFrame(this, config.centred);
 }
 
-void CatalogueForm::preparePicker(int callerTag)
+void CatalogueForm::preparePicker(int callerTag, PickerLook look)
 {
     Tag = callerTag;
     m_add->hide();
     m_delete->hide();
-    m_change->setText(kPickCaption);
-    m_change->setAccessibleName(kPickCaption);
+    const QString caption = look.renameChange ? kPickCaption : kChangeCaption;
+    m_change->setText(caption);
+    m_change->setAccessibleName(caption);
     m_change->show();
     m_change->setDefault(true);
     Edit1->show();
-    Edit1->clear();
+    if (look.clearSearch)
+        Edit1->clear();
 }
 
 void CatalogueForm::prepareForMenu()
@@ -94,15 +97,27 @@ void CatalogueForm::runFromMenu()
     dataset()->close();
 }
 
+namespace {
+// Re-reads the list after its dialog: a dialog that saved (accepted) has written its row, so a
+// failure of the re-read alone must not read as a failed save.
+void rereadAfterDialog(Dataset* list, int dialogResult)
+{
+    if (dialogResult == QDialog::Accepted)
+        listrefresh::afterChange(list, listrefresh::kSaved);
+    else
+        list->reopen();
+}
+} // namespace
+
 void CatalogueForm::addClick()
 {
     EditDialog* d = dialog();
     if (!d)
         return;
     prepareAdd(d);
-    d->exec();
+    const int result = d->exec();
     if (m_config.reopenAfterDialog)
-        dataset()->reopen();
+        rereadAfterDialog(dataset(), result);
 }
 
 void CatalogueForm::changeClick()
@@ -115,10 +130,12 @@ void CatalogueForm::changeClick()
     if (!d || dataset()->isEmpty())
         return;
     const int recNo = dataset()->recNo();
+    if (!d->beginChange())
+        return;
     prepareChange(d);
-    d->exec();
+    const int result = d->exec();
     if (m_config.reopenAfterDialog)
-        dataset()->reopen();
+        rereadAfterDialog(dataset(), result);
     returnTo(recNo);
 }
 
@@ -129,7 +146,7 @@ void CatalogueForm::deleteClick()
     const int recNo = dataset()->recNo();
     if (msg::askYesNo(m_config.deleteQuestion, QStringLiteral("Удаление")) && !dataset()->isEmpty()) {
         command()->execute(deleteSql());
-        dataset()->reopen();
+        listrefresh::afterChange(dataset(), listrefresh::kDeleted);
     }
     returnTo(recNo);
 }
@@ -138,12 +155,37 @@ void CatalogueForm::Edit1Change()
 {
     if (!m_config.searchActive)
         return;
-    if (Edit1->text().isEmpty()) {
+    applyFilter();
+}
+
+void CatalogueForm::setBaseFilter(const QString& filter)
+{
+    m_baseFilter = filter;
+    applyFilter();
+}
+
+// The base filter and the search, both when both are set.
+void CatalogueForm::applyFilter()
+{
+    QString search;
+    if (m_config.searchActive && !Edit1->text().isEmpty()) {
+        const QString pattern =
+            (m_config.searchAnywhere ? QStringLiteral("%") : QString()) + Edit1->text() + QLatin1Char('%');
+        search = m_config.searchField + QStringLiteral(" like ") + sql::quote(pattern);
+    }
+    QString filter;
+    if (m_baseFilter.isEmpty())
+        filter = search;
+    else if (search.isEmpty())
+        filter = m_baseFilter;
+    else
+        filter = QStringLiteral("(") + m_baseFilter + QStringLiteral(") and ") + search;
+    if (filter.isEmpty()) {
         dataset()->setFiltered(false);
+        dataset()->setFilterText(QString());
         return;
     }
-    const QString pattern = (m_config.searchAnywhere ? QStringLiteral("%") : QString()) + Edit1->text() + QLatin1Char('%');
-    dataset()->setFilterText(m_config.searchField + QStringLiteral(" like ") + sql::quote(pattern));
+    dataset()->setFilterText(filter);
     dataset()->setFiltered(true);
 }
 
@@ -181,8 +223,17 @@ void CatalogueForm::returnTo(int recNo)
 void CatalogueForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (m_config.focusSearchOnShow && Edit1->isVisible())
+    if (m_config.focusSearchOnActivation && Edit1->isVisible())
         Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+// Back from a dialog or a message, typing goes on into the search box.
+void CatalogueForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_config.focusSearchOnActivation
+        && Edit1->isVisible())
+        Edit1->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void CatalogueForm::keyPressEvent(QKeyEvent* event)

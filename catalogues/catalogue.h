@@ -30,7 +30,7 @@ struct CatalogueConfig {
     QString searchField = QStringLiteral("s_caption"); // the column the search box filters on
     bool searchAnywhere = false;       // true: rows whose field contains the text anywhere
     bool searchKeepsEditKeys = false;  // true: the box takes only Up and Down; other keys edit as usual
-    bool focusSearchOnShow = false;    // the search box gets the focus when the screen is shown
+    bool focusSearchOnActivation = false; // the search box (when shown) gets the focus whenever the screen becomes active
     bool centred = false;              // placed in the middle of the screen
     QString deleteQuestion = QStringLiteral("Удалить строку?");
     Command* command = nullptr;        // what sends the deletion; null: DataModule6->cmd_all
@@ -49,13 +49,16 @@ struct CatalogueConfig {
 //
 // Search: typing sets the dataset's client-side filter to the rows whose s_caption (searchField)
 // starts with (searchAnywhere: contains) the text, quoted safely so that an apostrophe is found
-// like any other character; an empty box switches the filter off. Filter and text stay set when the screen closes. In the search box
+// like any other character, and that meet the caller's base filter when one is set; an empty
+// box leaves the base filter alone, or switches the filter off. Filter and text stay set when
+// the screen closes. In the search box
 // Up and Down move the list; Left, Right, Home, End and Delete do nothing; typed characters,
 // Backspace and the clipboard keys edit the text; Enter, Esc and Tab keep their meaning.
 //
 // Add: clearInputs, mode flag addTag, openLookups, exec. Change (Tag 0): nothing on an empty
-// list; remember the row number, mode flag changeTag, openLookups, fillFrom(current row), exec,
-// back to the row number (clamped). With a non-zero Tag, "Изменить" and the double-click call
+// list; remember the row number; nothing more when the row was changed or deleted on another
+// workstation since the list was read (the dialog says so and the list is re-read); mode flag
+// changeTag, openLookups, fillFrom(current row), exec, back to the row number (clamped). With a non-zero Tag, "Изменить" and the double-click call
 // pick() instead: the instance writes the row into the screen whose number Tag holds.
 // Delete: remember the row number, ask deleteQuestion / "Удаление"; on Yes (and a non-empty
 // list) send deleteSql() and reopen; back to the row number either way.
@@ -78,10 +81,16 @@ public:
     QPushButton* deleteButton() const { return m_delete; }
     QPushButton* exitButton() const { return m_exit; }
 
+    // How a caller dresses the screen to pick a row.
+    struct PickerLook {
+        bool clearSearch = true;  // false: the search text and its filter stay as they were
+        bool renameChange = true; // false: the button keeps the caption "Изменить"
+    };
     // The look a caller gives the screen to pick a row: Tag := callerTag; "Изменить" captioned
     // "Выбрать", shown and made the default button; "Добавить" and "Удалить" hidden; the
-    // search box shown and cleared.
-    void preparePicker(int callerTag);
+    // search box shown and cleared (as `look` says).
+    void preparePicker(int callerTag, PickerLook look);
+    void preparePicker(int callerTag) { preparePicker(callerTag, PickerLook{}); }
     // The ordinary look again: Tag 0, "Добавить", "Изменить" and "Удалить" shown with their
     // captions, "Добавить" the default button, the search box shown (its text is kept).
     void prepareForMenu();
@@ -97,6 +106,11 @@ public:
     virtual void deleteClick();
     void Edit1Change();
 
+    // A condition the caller puts on the rows (the items of one kind, the items with a
+    // process) that every search keeps; empty: none. Applied at once.
+    void setBaseFilter(const QString& filter);
+    QString baseFilter() const { return m_baseFilter; }
+
 protected:
     EditDialog* dialog() const { return m_config.dialog ? m_config.dialog() : nullptr; }
 
@@ -110,13 +124,16 @@ protected:
     void returnTo(int recNo);
 
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool searchKey(QKeyEvent* event);
+    void applyFilter();
 
     CatalogueConfig m_config;
+    QString m_baseFilter;
     DbGrid* m_grid;
     QPushButton* m_add;
     QPushButton* m_change;

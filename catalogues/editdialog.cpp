@@ -1,6 +1,8 @@
 #include "catalogues/editdialog.h"
+#include "catalogues/listrefresh.h"
 #include "data/datamodule6.h"
 #include "data/dataset.h"
+#include "data/sqltext.h"
 #include "ui/formkit.h"
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
@@ -19,7 +21,39 @@
 
 namespace {
 const int kInputWidth = 320;
+
+const QString kChangedBeforeOpen = QStringLiteral(
+    "Эту строку изменили на другом рабочем месте. Список перечитан: проверьте новые данные и откройте строку снова.");
+const QString kDeletedBeforeOpen = QStringLiteral("Эту строку удалили на другом рабочем месте. Список перечитан.");
+const QString kChangedWhileOpen = QStringLiteral(
+    "Пока строка была открыта, её изменили на другом рабочем месте. Ваши изменения не записаны. Список перечитан: "
+    "откройте строку снова.");
+const QString kDeletedWhileOpen = QStringLiteral(
+    "Пока строка была открыта, её удалили на другом рабочем месте. Изменения не записаны. Список перечитан.");
+
+// "column" or "column=field": the table's column, and the list's name for it.
+QString columnOf(const QString& watched)
+{
+    return watched.section(QLatin1Char('='), 0, 0).trimmed();
 }
+QString listFieldOf(const QString& watched)
+{
+    return watched.contains(QLatin1Char('=')) ? watched.section(QLatin1Char('='), 1, 1).trimmed() : columnOf(watched);
+}
+
+// The list and the fresh reading come through the same reading of the same column types, so
+// an unchanged value reads back identical.
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull)
+        return aNull == bNull;
+    if (a.metaType() == b.metaType())
+        return a == b;
+    return a.toString() == b.toString();
+}
+} // namespace
 
 EditDialog::EditDialog(const EditDialogConfig& config, QWidget* parent) : QDialog(parent), m_config(config)
 {
@@ -52,7 +86,16 @@ QLineEdit* EditDialog::addText(const char* name, const QString& label, const QSt
     auto* box = formkit::named(new QLineEdit(this), name);
     box->setMinimumWidth(kInputWidth);
     addRow(formkit::labelFor(box, label), box);
-    m_inputs.append({box, field, flags, false});
+    m_inputs.append({box, field, flags, false, label});
+    return box;
+}
+
+QLineEdit* EditDialog::addNumber(const char* name, const QString& label, const QString& field, numberinput::Kind kind,
+                                  int flags)
+{
+    QLineEdit* box = addText(name, label, field, flags);
+    numberinput::accept(box, kind);
+    m_inputs.last().number = kind;
     return box;
 }
 
@@ -64,8 +107,10 @@ LookupCombo* EditDialog::addLookup(const char* name, const QString& label, Datas
     lookup->setMinimumWidth(kInputWidth);
     lookup->installEventFilter(this);
     addRow(formkit::labelFor(lookup, label), lookup);
-    m_inputs.append({lookup, field, flags, false});
+    m_inputs.append({lookup, field, flags, false, label});
     m_lookups.append(lookup);
+    if (flags & WheelMoves)
+        m_wheelLookups.append(lookup);
     return lookup;
 }
 
@@ -114,7 +159,7 @@ void EditDialog::fillFrom(Dataset* row)
             continue;
         const Field value = row->field(input.field);
         if (auto* box = qobject_cast<QLineEdit*>(input.widget))
-            box->setText(value.asString().trimmed());
+            box->setText(input.number ? numberinput::editText(value) : value.asString().trimmed());
         else if (auto* lookup = qobject_cast<LookupCombo*>(input.widget))
             lookup->setKeyValue(value.value());
         else if (auto* check = qobject_cast<QCheckBox*>(input.widget))
@@ -131,16 +176,136 @@ void EditDialog::openLookups()
     }
 }
 
+bool EditDialog::beginChange()
+{
+    m_watching = false;
+    m_changeId = 0;
+    m_seen.clear();
+    Dataset* list = m_config.list;
+    if (m_config.table.isEmpty() || m_config.watched.isEmpty() || !list || list->isEmpty())
+        return true;
+    const qlonglong id = list->field(QStringLiteral("id")).asLongLong();
+    QStringList typed, texts;
+    for (int i = 0; i < m_config.watched.size(); ++i) {
+        const QString column = columnOf(m_config.watched.at(i));
+        typed << column;
+        texts << column + QStringLiteral("::text as zv_seen_") + QString::number(i);
+    }
+    Query stored(list->connection(), QStringLiteral("select ") + typed.join(QStringLiteral(", ")) + QStringLiteral(", ")
+                                         + texts.join(QStringLiteral(", ")) + QStringLiteral(" from ") + m_config.table
+                                         + QStringLiteral(" where id=") + QString::number(id));
+    stored.open();
+    bool same = !stored.isEmpty();
+    for (int i = 0; same && i < m_config.watched.size(); ++i) {
+        const QString field = listFieldOf(m_config.watched.at(i));
+        if (list->hasField(field))
+            same = sameValue(list->field(field).value(), stored.field(columnOf(m_config.watched.at(i))).value());
+    }
+    if (!same) {
+        const QString message = stored.isEmpty() ? kDeletedBeforeOpen : kChangedBeforeOpen;
+        m_changeId = id;
+        rereadList();
+        m_changeId = 0;
+        msg::error(message);
+        return false;
+    }
+    for (int i = 0; i < m_config.watched.size(); ++i)
+        m_seen << stored.field(QStringLiteral("zv_seen_") + QString::number(i)).value();
+    m_changeId = id;
+    m_watching = true;
+    return true;
+}
+
 void EditDialog::saveClick()
 {
     if (!inputsComplete()) {
         msg::error(QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    command()->execute(adding() ? insertSql() : updateSql());
+    if (!numbersValid())
+        return;
+    const Outcome outcome = store();
+    switch (outcome.kind) {
+    case Outcome::Refused:
+        msg::error(outcome.message);
+        return;
+    case Outcome::RowChanged:
+    case Outcome::RowDeleted:
+        rereadList();
+        reject();
+        msg::error(outcome.kind == Outcome::RowChanged ? kChangedWhileOpen : kDeletedWhileOpen);
+        return;
+    case Outcome::Stored:
+        break;
+    }
     if (m_config.reopenListOnSave && m_config.list)
-        m_config.list->reopen();
+        listrefresh::afterChange(m_config.list, listrefresh::kSaved);
     accept();
+}
+
+EditDialog::Outcome EditDialog::store()
+{
+    if (adding()) {
+        command()->execute(insertSql());
+        return {};
+    }
+    if (!m_watching) {
+        command()->execute(updateSql());
+        return {};
+    }
+    if (command()->execute(updateSql() + unchangedCondition()) > 0)
+        return {};
+    Query still(m_config.list->connection(), QStringLiteral("select count(*) as cnt from ") + m_config.table
+                                                 + QStringLiteral(" where id=") + QString::number(m_changeId));
+    still.open();
+    return {still.field(QStringLiteral("cnt")).asLongLong() > 0 ? Outcome::RowChanged : Outcome::RowDeleted};
+}
+
+// The condition an UPDATE gets so that it writes only a row whose watched columns still hold
+// what was read, compared as the server writes them as text (exact for every type).
+QString EditDialog::unchangedCondition() const
+{
+    QString condition;
+    for (int i = 0; i < m_config.watched.size() && i < m_seen.size(); ++i) {
+        const QString column = columnOf(m_config.watched.at(i));
+        const QVariant& seen = m_seen.at(i);
+        if (!seen.isValid() || seen.isNull())
+            condition += QStringLiteral(" and ") + column + QStringLiteral(" is null");
+        else
+            condition += QStringLiteral(" and ") + column + QStringLiteral("::text = ") + sql::quote(seen.toString());
+    }
+    return condition;
+}
+
+// After a row was found changed or deleted elsewhere: the list afresh, on that row when it is
+// still listed.
+void EditDialog::rereadList()
+{
+    Dataset* list = m_config.list;
+    if (!list)
+        return;
+    const qlonglong id = m_changeId;
+    guarded([&] {
+        list->reopen();
+        if (id != 0 && !list->isEmpty())
+            list->locate(QStringLiteral("id"), id);
+    });
+}
+
+bool EditDialog::numbersValid()
+{
+    for (const Input& input : m_inputs) {
+        if (!input.number)
+            continue;
+        auto* box = static_cast<QLineEdit*>(input.widget);
+        const QString why = numberinput::problem(box->text(), *input.number, input.label);
+        if (!why.isEmpty()) {
+            msg::error(why);
+            box->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool EditDialog::inputsComplete() const
@@ -174,6 +339,9 @@ QString EditDialog::trimmed(const QLineEdit* box)
 void EditDialog::done(int result)
 {
     QDialog::done(result);
+    m_watching = false;
+    m_changeId = 0;
+    m_seen.clear();
     for (LookupCombo* lookup : m_lookups)
         lookup->lookupDataset()->close();
 }
@@ -192,7 +360,7 @@ void EditDialog::wheelEvent(QWheelEvent* event)
 
 bool EditDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    // A lookup does not scroll its own selection under the mouse: the wheel is the dialog's.
+    // A lookup never scrolls its own selection under the mouse: the wheel is the dialog's.
     if (event->type() == QEvent::Wheel && m_lookups.contains(qobject_cast<LookupCombo*>(watched))) {
         wheel(static_cast<QWheelEvent*>(event));
         return true;
@@ -206,7 +374,7 @@ void EditDialog::wheel(QWheelEvent* event)
     const int delta = event->angleDelta().y();
     if (delta == 0)
         return;
-    for (LookupCombo* lookup : m_lookups) {
+    for (LookupCombo* lookup : m_wheelLookups) {
         if (!lookup->hasFocus())
             continue;
         const int notches = qMax(1, qAbs(delta) / 120);

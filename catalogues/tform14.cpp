@@ -7,7 +7,12 @@
 TForm14* Form14 = nullptr;
 
 TForm14::TForm14(QWidget* parent)
-    : EditDialog({.name = "Form14", .caption = QStringLiteral("Ведение контрагентов"), .list = DataModule6->jur_person},
+    : EditDialog({.name = "Form14",
+                  .caption = QStringLiteral("Ведение контрагентов"),
+                  .list = DataModule6->jur_person,
+                  .table = QStringLiteral("cmn_contractor.jur_person"),
+                  .watched = {QStringLiteral("s_caption"), QStringLiteral("s_full_caption"), QStringLiteral("s_ogrn"),
+                              QStringLiteral("s_inn")}},
                  parent)
 {
     Edit2 = addText("Edit2", QStringLiteral("Наименование"), QStringLiteral("s_caption"));

@@ -22,7 +22,11 @@ TForm2::TForm2(QWidget* parent)
                   .list = DataModule6->workers,
                   .groupCaption = QStringLiteral("Данные о работнике"),
                   .centred = true,
-                  .reopenListOnSave = false},
+                  .reopenListOnSave = false,
+                  .table = QStringLiteral("cmn_contractor.person"),
+                  .watched = {QStringLiteral("s_caption"), QStringLiteral("s_second_name"), QStringLiteral("s_first_name"),
+                              QStringLiteral("s_third_name"), QStringLiteral("id_staffpos=staff_id"),
+                              QStringLiteral("id_department=dep_id"), QStringLiteral("id_role=role_id")}},
                  parent)
 {
     department = ownTable(this, "department", QStringLiteral("cmn_department.department"));
@@ -34,9 +38,12 @@ TForm2::TForm2(QWidget* parent)
     Edit1 = addText("Edit1", QStringLiteral("Фамилия"), QStringLiteral("s_second_name"), Required);
     Edit2 = addText("Edit2", QStringLiteral("Имя"), QStringLiteral("s_first_name"), Required);
     Edit3 = addText("Edit3", QStringLiteral("Отчество"), QStringLiteral("s_third_name"), Required);
-    LCB_department = addLookup("LCB_department", QStringLiteral("Подразделение"), department, QStringLiteral("dep_id"), Required);
-    LCB_staffpos = addLookup("LCB_staffpos", QStringLiteral("Должность"), staffpos, QStringLiteral("staff_id"), Required);
-    LCB_roles = addLookup("LCB_roles", QStringLiteral("Роль"), roles, QStringLiteral("role_id"), Required);
+    LCB_department = addLookup("LCB_department", QStringLiteral("Подразделение"), department, QStringLiteral("dep_id"),
+                               Required | WheelMoves);
+    LCB_staffpos = addLookup("LCB_staffpos", QStringLiteral("Должность"), staffpos, QStringLiteral("staff_id"),
+                             Required | WheelMoves);
+    LCB_roles = addLookup("LCB_roles", QStringLiteral("Роль"), roles, QStringLiteral("role_id"),
+                          Required | WheelMoves);
     focusOnShow = Edit1;
     finish();
 }

@@ -9,12 +9,19 @@
 TForm27* Form27 = nullptr;
 
 TForm27::TForm27(QWidget* parent)
-    : EditDialog({.name = "Form27", .caption = QStringLiteral("Ведение должностей"), .list = DataModule6->staffpos}, parent)
+    : EditDialog({.name = "Form27",
+                  .caption = QStringLiteral("Ведение должностей"),
+                  .list = DataModule6->staffpos,
+                  .table = QStringLiteral("hrms_staffpos.staffpos"),
+                  .watched = {QStringLiteral("s_caption"), QStringLiteral("s_description"),
+                              QStringLiteral("id_department")}},
+                 parent)
 {
     cb_department = lookuptables::departments(this);
     Edit1 = addText("Edit1", QStringLiteral("Наименование"), QStringLiteral("s_caption"), Required);
     Edit2 = addText("Edit2", QStringLiteral("Описание"), QStringLiteral("s_description"));
-    p_department = addLookup("p_department", QStringLiteral("Подразделение"), cb_department, QStringLiteral("id_department"));
+    p_department = addLookup("p_department", QStringLiteral("Подразделение"), cb_department, QStringLiteral("id_department"),
+                             WheelMoves);
     finish();
 }
 

@@ -34,17 +34,6 @@ void TForm28::DBGridEh1Columns2EditButtons0Click()
 {
     if (dataset()->isEmpty())
         return;
-    const qlonglong kind = dataset()->field(QStringLiteral("id")).asLongLong();
-    Dataset* items = DataModule6->inventory_items;
-    items->open();
-    items->setFilterText(QStringLiteral("id_nom=") + QString::number(kind));
-    items->setFiltered(true);
-    if (Form3) {
-        Form3->preset_nom_id = kind;
-        Form3->Tag = 0;
-        Form3->exec();
-    }
-    items->close();
-    items->setFiltered(false);
-    items->setFilterText(QString());
+    if (Form3)
+        Form3->showKind(dataset()->field(QStringLiteral("id")).asLongLong());
 }

@@ -8,8 +8,9 @@ class TForm28 : public CatalogueForm {
 public:
     explicit TForm28(QWidget* parent = nullptr);
 
-    // The ellipsis handler: the shared items list filtered to the row's kind, shown modally
-    // with that kind preset for new items; afterwards the items list is closed and unfiltered.
+    // The ellipsis handler: the items list filtered to the row's kind (a filter its search
+    // keeps), shown modally with that kind preset for new items; afterwards the items list is
+    // closed and shows every item again.
     void DBGridEh1Columns2EditButtons0Click();
 };
 

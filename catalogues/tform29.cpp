@@ -9,11 +9,17 @@
 TForm29* Form29 = nullptr;
 
 TForm29::TForm29(QWidget* parent)
-    : EditDialog({.name = "Form29", .caption = QStringLiteral("Номенклатура"), .list = DataModule6->nomenclature}, parent)
+    : EditDialog({.name = "Form29",
+                  .caption = QStringLiteral("Номенклатура"),
+                  .list = DataModule6->nomenclature,
+                  .table = QStringLiteral("cmn_inventory_items.nomenclature"),
+                  .watched = {QStringLiteral("s_caption"), QStringLiteral("id_department")}},
+                 parent)
 {
     cb_department = lookuptables::departments(this);
     Edit1 = addText("Edit1", QStringLiteral("Наименование"), QStringLiteral("s_caption"), Required);
-    p_department = addLookup("p_department", QStringLiteral("Склад"), cb_department, QStringLiteral("id_department"));
+    p_department = addLookup("p_department", QStringLiteral("Склад"), cb_department, QStringLiteral("id_department"),
+                             WheelMoves);
     finish();
 }
 

@@ -17,13 +17,17 @@ TForm31::TForm31(QWidget* parent)
     : EditDialog({.name = "Form31",
                   .caption = QStringLiteral("Ведение подразделений (31)"),
                   .list = DataModule6->department,
-                  .groupCaption = QStringLiteral("Данные о позиции")},
+                  .groupCaption = QStringLiteral("Данные о позиции"),
+                  .table = QStringLiteral("cmn_department.department"),
+                  .watched = {QStringLiteral("s_caption"), QStringLiteral("s_description"), QStringLiteral("id_parent"),
+                              QStringLiteral("type"), QStringLiteral("s_type")}},
                  parent)
 {
     cb_department = lookuptables::departments(this);
     Edit1 = addText("Edit1", QStringLiteral("Наименование"), QStringLiteral("s_caption"), Required);
     Edit2 = addText("Edit2", QStringLiteral("Описание"), QStringLiteral("s_description"));
-    p_department = addLookup("p_department", QStringLiteral("Род. подразделение"), cb_department, QStringLiteral("id_parent"));
+    p_department = addLookup("p_department", QStringLiteral("Род. подразделение"), cb_department, QStringLiteral("id_parent"),
+                             WheelMoves);
     CheckBox1 = formkit::named(new QCheckBox(QStringLiteral("Склад"), this), "CheckBox1");
     CheckBox1->setAccessibleName(QStringLiteral("Склад"));
     addRow(nullptr, CheckBox1);

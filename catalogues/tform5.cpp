@@ -21,7 +21,7 @@ TForm5::TForm5(QWidget* parent)
                      .dialog = [] { return static_cast<EditDialog*>(Form2); },
                      .changeTag = 2,
                      .reopenAfterDialog = true,
-                     .focusSearchOnShow = true,
+                     .focusSearchOnActivation = true,
                      .centred = true,
                      .deleteQuestion = QStringLiteral("Удалить работника?"),
                      .gridName = "DBGrid1"},

@@ -16,7 +16,9 @@ TForm58::TForm58(QWidget* parent)
                   .cancelName = "Button4",
                   .cancelCaption = QStringLiteral("Выход"),
                   .addTag = 0,
-                  .reopenListOnSave = false},
+                  .reopenListOnSave = false,
+                  .table = QStringLiteral("adm_role.roles"),
+                  .watched = {QStringLiteral("s_caption"), QStringLiteral("s_name"), QStringLiteral("b_active")}},
                  parent)
 {
     Edit2 = addText("Edit2", QStringLiteral("Наименование"), QStringLiteral("s_caption"), Required);

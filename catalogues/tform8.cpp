@@ -16,7 +16,7 @@ TForm8::TForm8(QWidget* parent)
                                  {"s_description", QStringLiteral("Описание"), 360}},
                      .dialog = [] { return static_cast<EditDialog*>(Form9); },
                      .changeTag = 2,
-                     .focusSearchOnShow = true},
+                     .focusSearchOnActivation = true},
                     parent)
 {
     // Only the title: no close, minimize or maximize button and no window menu.

@@ -10,7 +10,9 @@ TForm9::TForm9(QWidget* parent)
     : EditDialog({.name = "Form9",
                   .caption = QStringLiteral("Ведение оераций"),
                   .list = DataModule6->operation_type,
-                  .fixedFrame = false},
+                  .fixedFrame = false,
+                  .table = QStringLiteral("mnf_operation.operation_type"),
+                  .watched = {QStringLiteral("s_caption"), QStringLiteral("s_description")}},
                  parent)
 {
     Edit1 = addText("Edit1", QStringLiteral("Операция"), QStringLiteral("s_caption"), Required);

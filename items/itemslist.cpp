@@ -4,6 +4,7 @@
 #include "ui/guard.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 
 const QString ItemsListForm::kStartSort = QStringLiteral("marka, s_nom ASC");
@@ -14,7 +15,7 @@ CatalogueConfig itemsSearch(CatalogueConfig config)
     config.searchField = QStringLiteral("marka");
     config.searchAnywhere = true;
     config.searchKeepsEditKeys = true;
-    config.focusSearchOnShow = true;
+    config.focusSearchOnActivation = true;
     return config;
 }
 } // namespace
@@ -22,6 +23,8 @@ CatalogueConfig itemsSearch(CatalogueConfig config)
 ItemsListForm::ItemsListForm(CatalogueConfig config, QWidget* parent) : CatalogueForm(itemsSearch(config), parent)
 {
     on(grid(), &DbGrid::titleClicked, this, &ItemsListForm::titleClick);
+    // A long name can be read whole by making its row taller.
+    grid()->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 }
 
 QVector<GridColumn> ItemsListForm::columns(const QString& kindTitle, bool withProcesses)
@@ -59,23 +62,49 @@ void ItemsListForm::titleClick(const QString& field)
         items->setSortText(descending ? QStringLiteral("s_nom, marka ASC") : QStringLiteral("s_nom DESC, marka ASC"));
 }
 
+// Opens the rows when they are closed. After a failure the list does not try again until it is
+// shown anew: each try shows its error, and closing that message activates the list again.
+void ItemsListForm::openRows()
+{
+    if (dataset()->isOpen() || m_openFailed)
+        return;
+    try {
+        dataset()->open();
+    } catch (...) {
+        m_openFailed = true;
+        throw;
+    }
+}
+
 // Each showing opens the rows (when the caller has not) in the start order, on the first row.
 void ItemsListForm::showEvent(QShowEvent* event)
 {
+    m_openFailed = false;
     CatalogueForm::showEvent(event);
     guarded([this] {
-        dataset()->open();
+        openRows();
         dataset()->setSortText(kStartSort);
         dataset()->first();
     });
 }
 
-// Back from a dialog or message, typing goes on into the search box.
+// Each time the list becomes the active window (back from a dialog, a message or another
+// screen) it opens its rows when they are closed and puts back the start order, staying on the
+// same row number in that order; the search box gets the focus (the catalogue's own rule).
 void ItemsListForm::changeEvent(QEvent* event)
 {
     CatalogueForm::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Edit1->isVisible())
-        Edit1->setFocus(Qt::ActiveWindowFocusReason);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    guarded([this] {
+        Dataset* items = dataset();
+        const int recNo = items->recNo();
+        openRows();
+        if (items->sortText() == kStartSort)
+            return;
+        items->setSortText(kStartSort);
+        items->setRecNo(recNo);
+    });
 }
 
 void ItemsListForm::done(int result)

@@ -1,7 +1,7 @@
 #include "items/tform10.h"
 #include "catalogues/tform8.h"
 #include "data/datamodule6.h"
-#include "items/numberinput.h"
+#include "data/transaction.h"
 #include "items/pickedbox.h"
 #include "items/tform33.h"
 #include "ui/formkit.h"
@@ -18,7 +18,10 @@ TForm10::TForm10(QWidget* parent)
     : EditDialog({.name = "Form10",
                   .caption = QStringLiteral("Операция (10)"),
                   .list = DataModule6->operation,
-                  .groupCaption = QStringLiteral("Цена операции")},
+                  .groupCaption = QStringLiteral("Цена операции"),
+                  .table = QStringLiteral("mnf_operation.operation"),
+                  .watched = {QStringLiteral("id_type"), QStringLiteral("id_state"), QStringLiteral("price"),
+                              QStringLiteral("id_inventory_items"), QStringLiteral("orderby")}},
                  parent)
 {
     Form10 = this;
@@ -41,10 +44,8 @@ TForm10::TForm10(QWidget* parent)
     addRow(formkit::labelFor(Edit2, QStringLiteral("Операция")), typeRow);
 
     cb_operation_state = addLookup("cb_operation_state", QStringLiteral("Вид"), operation_state, {});
-    Edit3 = addText("Edit3", QStringLiteral("Цена"), {});
-    numberinput::acceptDecimal(Edit3);
-    Edit1 = addText("Edit1", QStringLiteral("№ по порядку"), {}, Required);
-    numberinput::acceptDigits(Edit1);
+    Edit3 = addNumber("Edit3", QStringLiteral("Цена"), {}, numberinput::Kind::Money);
+    Edit1 = addNumber("Edit1", QStringLiteral("№ по порядку"), {}, numberinput::Kind::Integer, Required);
     focusOnShow = saveButton();
     finish();
 
@@ -71,7 +72,7 @@ void TForm10::Button4Click()
             types->close();
         }
     } restore{types};
-    Form8->preparePicker(1);
+    Form8->preparePicker(1, {.renameChange = false});
     types->open();
     Form8->exec();
 }
@@ -102,4 +103,46 @@ QString TForm10::updateSql() const
          + QStringLiteral(", price=") + DataModule6->normalize_decimal(Edit3->text())
          + QStringLiteral(", id_inventory_items=") + QString::number(Form33->product_id)
          + QStringLiteral(", orderby=") + trimmed(Edit1) + QStringLiteral(" WHERE id=") + listRowId();
+}
+
+namespace {
+qlonglong scalar(const QString& sql)
+{
+    Query query(DataModule6->ADO_DB, sql);
+    query.open();
+    return query.isEmpty() ? 0 : query.field(query.columns().value(0)).asLongLong();
+}
+} // namespace
+
+// Positions are unique within a process. The process row is locked for the check and the
+// write, so two workstations adding at once cannot both take the same free position: the
+// second one finds it taken. A position the editor proposed then moves on to the next free
+// one; a position the user chose is refused, and nothing is written.
+EditDialog::Outcome TForm10::store()
+{
+    const QString process = QString::number(Form33->process_id);
+    Transaction work(DataModule6->ADO_DB);
+    if (scalar(QStringLiteral("select count(*) from (select id from mnf_proc_tech.proc_tech where id=") + process
+               + QStringLiteral(" for update) locked"))
+        == 0)
+        return {Outcome::Refused, QStringLiteral("Техпроцесс удалили на другом рабочем месте. Операция не записана.")};
+    qlonglong position = trimmed(Edit1).toLongLong();
+    const QString self = adding() ? QStringLiteral("0") : listRowId();
+    const qlonglong taken = scalar(QStringLiteral("select count(*) from mnf_operation.operation where id_proc_tech=")
+                                   + process + QStringLiteral(" and orderby=") + QString::number(position)
+                                   + QStringLiteral(" and id<>") + self);
+    if (taken > 0) {
+        if (!adding() || position != proposed_position)
+            return {Outcome::Refused, QStringLiteral("Позиция %1 уже занята другой операцией этого техпроцесса. "
+                                                     "Укажите другую.")
+                                          .arg(position)};
+        position = scalar(QStringLiteral("select coalesce(max(orderby), 0) + 1 from mnf_operation.operation where "
+                                         "id_proc_tech=")
+                          + process);
+        Edit1->setText(QString::number(position));
+    }
+    const Outcome outcome = EditDialog::store();
+    if (outcome.kind == Outcome::Stored)
+        work.commit();
+    return outcome;
 }

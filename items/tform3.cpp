@@ -1,6 +1,7 @@
 #include "items/tform3.h"
 #include "catalogues/editdialog.h"
 #include "data/datamodule6.h"
+#include "data/sharedsql.h"
 #include "items/tform33.h"
 #include "items/tform4.h"
 #include "items/tform7.h"
@@ -14,18 +15,23 @@
 
 TForm3* Form3 = nullptr;
 
-TForm3::TForm3(QWidget* parent)
+TForm3::TForm3(QWidget* parent) : TForm3(DataModule6->inventory_items, nullptr, parent)
+{
+    Form3 = this;
+}
+
+TForm3::TForm3(Query* items, TForm3* main, QWidget* parent)
     : ItemsListForm({.name = "Form3",
                      .caption = QStringLiteral("ТМЦ (3)"),
-                     .dataset = DataModule6->inventory_items,
+                     .dataset = items,
                      .table = QStringLiteral("cmn_inventory_items.inventory_items"),
                      .columns = columns(QStringLiteral("Вид номенклатуры"), true),
                      .dialog = [] { return static_cast<EditDialog*>(Form7); },
                      .changeTag = 2,
                      .gridHeight = 420},
-                    parent)
+                    parent),
+      m_main(main)
 {
-    Form3 = this;
     pt_cnt = new Query(DataModule6->ADO_DB,
                        QStringLiteral("select count(*) as cnt from mnf_proc_tech.proc_tech pt where pt.id_inventory_items "
                                       "= :id_ii"),
@@ -34,11 +40,14 @@ TForm3::TForm3(QWidget* parent)
     on(grid(), &DbGrid::ellipsisClicked, this, &TForm3::DBGridEh1EllipsisClick);
 }
 
-// "Изменить" is the list's default button, in every mode.
+// "Изменить" is the list's default button, in every mode. A picker is for choosing: the way on
+// to an item's processes is the catalogue's only, so that no chain of screens comes back to a
+// screen that is already open underneath.
 void TForm3::showEvent(QShowEvent* event)
 {
     ItemsListForm::showEvent(event);
     changeButton()->setDefault(true);
+    grid()->setColumnHidden(int(grid()->gridColumns().size()) - 1, Tag != 0);
 }
 
 void TForm3::done(int result)
@@ -64,29 +73,66 @@ void TForm3::addClick()
 
 void TForm3::pick(int mode, const QString& sqlText, const QString& filter)
 {
-    Query* items = DataModule6->inventory_items;
-    const QString kept = items->sql();
+    if (isVisible()) {
+        TForm3* picker = freePicker();
+        picker->Edit1->setText(Edit1->text());
+        picker->pick(mode, sqlText, filter);
+        return;
+    }
+    auto* items = static_cast<Query*>(dataset());
     struct Restore {
         TForm3* list;
         Query* items;
         QString sql;
-        bool filtered;
         ~Restore()
         {
             list->prepareForMenu();
-            if (filtered)
-                items->setFiltered(false);
             items->close();
             items->setSql(sql);
+            try {
+                list->setBaseFilter({}); // the search's own filter stays
+            } catch (...) {
+                // A closed dataset only keeps the text; nothing to report here.
+            }
         }
-    } restore{this, items, kept, !filter.isEmpty()};
-    preparePicker(mode);
+    } restore{this, items, items->sql()};
+    preparePicker(mode, {.clearSearch = false});
     items->setSql(sqlText);
     items->open();
-    if (!filter.isEmpty()) {
-        items->setFilterText(filter);
-        items->setFiltered(true);
+    setBaseFilter(filter);
+    exec();
+}
+
+// A second instance over a dataset of its own, made once and kept with this list.
+TForm3* TForm3::freePicker()
+{
+    if (!m_picker) {
+        auto* items = new Query(DataModule6->ADO_DB, QString::fromUtf8(sharedsql::inventory_items));
+        items->setObjectName(QStringLiteral("inventory_items"));
+        m_picker = new TForm3(items, this, this);
+        items->setParent(m_picker);
     }
+    return m_picker;
+}
+
+void TForm3::showKind(qlonglong kind)
+{
+    struct Restore {
+        TForm3* list;
+        ~Restore()
+        {
+            list->dataset()->close();
+            try {
+                list->setBaseFilter({});
+            } catch (...) {
+                // A closed dataset only keeps the text; nothing to report here.
+            }
+        }
+    } restore{this};
+    prepareForMenu();
+    dataset()->open();
+    setBaseFilter(QStringLiteral("id_nom=") + QString::number(kind));
+    preset_nom_id = kind;
     exec();
 }
 
@@ -127,7 +173,7 @@ void TForm3::pick()
         }
         [[fallthrough]];
     case 4:
-        if (const PickWriter writer = m_writers.value(Tag)) {
+        if (const PickWriter writer = (m_main ? m_main : this)->m_writers.value(Tag)) {
             writer(items);
             accept();
         }
@@ -138,12 +184,14 @@ void TForm3::pick()
     returnTo(recNo);
 }
 
-// The ellipsis button of a row: the processes made for that item.
+// The ellipsis button of a row: the processes made for that item. Back from them, the list is
+// read afresh on the same row number, since its process counts may have changed.
 void TForm3::DBGridEh1EllipsisClick()
 {
     Dataset* items = dataset();
-    if (items->isEmpty())
+    if (Tag != 0 || items->isEmpty())
         return;
+    const int recNo = items->recNo();
     Query* processes = DataModule6->proc_tech;
     const qlonglong id = items->field(QStringLiteral("id")).asLongLong();
     struct Restore {
@@ -162,4 +210,6 @@ void TForm3::DBGridEh1EllipsisClick()
     Form4->filter_item_name = items->field(QStringLiteral("marka")).asString();
     Form4->Tag = 2;
     Form4->exec();
+    items->reopen();
+    returnTo(recNo);
 }

@@ -4,13 +4,14 @@
 #include "items/tform10.h"
 #include "items/tform3.h"
 #include "items/tform303.h"
-#include "items/numberinput.h"
+#include "catalogues/listrefresh.h"
 #include "items/pickedbox.h"
 #include "ui/dbgrid.h"
 #include "ui/formkit.h"
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
 #include "ui/messages.h"
+#include "ui/numberinput.h"
 #include "ui/windowframe.h"
 
 #include <QGridLayout>
@@ -264,7 +265,7 @@ void TForm33::Button6Click()
         saved_product_name = product;
         saved_process_name = name;
         saved_material_name = material;
-        dm->proc_tech->reopen();
+        listrefresh::afterChange(dm->proc_tech, QStringLiteral("Техпроцесс записан"));
     }
     setSavedState(true);
     if (!dm->proc_tech->isEmpty())
@@ -310,6 +311,7 @@ void TForm33::Button1Click()
     Form10->max_num->setParam(QStringLiteral("id_pt"), process_id);
     Form10->max_num->reopen();
     Form10->Edit1->setText(Form10->max_num->field(QStringLiteral("orderby")).asString());
+    Form10->proposed_position = Form10->max_num->field(QStringLiteral("orderby")).asLongLong();
     Form10->Edit2->clear();
     Form10->Edit3->clear();
     Form10->operation_state->open();
@@ -329,6 +331,10 @@ void TForm33::Button2Click()
         return;
     const int row = ops->recNo();
     Form10->Tag = 0;
+    if (!Form10->beginChange()) {
+        full_price->reopen(); // the operations were read afresh; so is their total
+        return;
+    }
     Form10->operation_type_id = ops->field(QStringLiteral("id_type")).asLongLong();
     Form10->Edit1->setText(ops->field(QStringLiteral("orderby")).asString());
     Form10->Edit2->setText(ops->field(QStringLiteral("s_type")).asString());

@@ -21,7 +21,7 @@ TForm4::TForm4(QWidget* parent)
                                  {QStringLiteral("full_price"), QStringLiteral("Цена"), 90,
                                   Qt::AlignRight | Qt::AlignVCenter, 2}},
                      .searchField = QStringLiteral("s_ii"),
-                     .focusSearchOnShow = true,
+                     .focusSearchOnActivation = true,
                      .deleteQuestion = QStringLiteral("Удалить строку (будет удалена вся спецификация ТП)?"),
                      .gridName = "DBGrid1"},
                     parent)
@@ -36,14 +36,6 @@ void TForm4::showEvent(QShowEvent* event)
     CatalogueForm::showEvent(event);
     if (!Edit1->text().trimmed().isEmpty())
         guarded([this] { Edit1Change(); });
-}
-
-// Back from the editor or a message, typing goes on into the search box.
-void TForm4::changeEvent(QEvent* event)
-{
-    CatalogueForm::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Edit1->isVisible())
-        Edit1->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm4::DBGrid1TitleClick(const QString& field)

@@ -2,7 +2,6 @@
 #include "data/datamodule6.h"
 #include "data/dberror.h"
 #include "data/sqltext.h"
-#include "items/numberinput.h"
 #include "ui/lookupcombo.h"
 
 #include <QLineEdit>
@@ -13,7 +12,11 @@ TForm7::TForm7(QWidget* parent)
     : EditDialog({.name = "Form7",
                   .caption = QStringLiteral("Ведение (7)"),
                   .list = DataModule6->inventory_items,
-                  .groupCaption = QStringLiteral("Данные ТМЦ")},
+                  .groupCaption = QStringLiteral("Данные ТМЦ"),
+                  .table = QStringLiteral("cmn_inventory_items.inventory_items"),
+                  .watched = {QStringLiteral("marka"), QStringLiteral("massa"), QStringLiteral("id_nom"),
+                              QStringLiteral("id_type"), QStringLiteral("width"), QStringLiteral("thick"),
+                              QStringLiteral("ral"), QStringLiteral("id_msm"), QStringLiteral("ral_cons")}},
                  parent)
 {
     Form7 = this;
@@ -31,35 +34,22 @@ TForm7::TForm7(QWidget* parent)
     cb_msm = addLookup("cb_msm", QStringLiteral("Ед. изм."), msm, QStringLiteral("id_msm"));
     cb_msm->setLookup(msm, QStringLiteral("id"), QStringLiteral("s_identification"));
     combo_nomenclature = addLookup("combo_nomenclature", QStringLiteral("Вид номенклатуры"), nomenclature,
-                                   QStringLiteral("id_nom"));
+                                   QStringLiteral("id_nom"), WheelMoves);
     cb_operation_state = addLookup("cb_operation_state", QStringLiteral("Тип"), operation_state, QStringLiteral("id_type"));
-    Edit3 = addText("Edit3", QStringLiteral("Длина (мм)"), QStringLiteral("width"));
-    Edit4 = addText("Edit4", QStringLiteral("Толщина (мм)"), QStringLiteral("thick"));
-    Edit2 = addText("Edit2", QStringLiteral("Масса"), QStringLiteral("massa"));
-    Edit5 = addText("Edit5", QStringLiteral("Расход краски"), QStringLiteral("ral_cons"));
-    for (QLineEdit* box : {Edit3, Edit4, Edit2, Edit5})
-        numberinput::acceptDecimal(box);
+    using numberinput::Kind;
+    Edit3 = addNumber("Edit3", QStringLiteral("Длина (мм)"), QStringLiteral("width"), Kind::Decimal);
+    Edit4 = addNumber("Edit4", QStringLiteral("Толщина (мм)"), QStringLiteral("thick"), Kind::Decimal);
+    Edit2 = addNumber("Edit2", QStringLiteral("Масса"), QStringLiteral("massa"), Kind::Decimal);
+    Edit5 = addNumber("Edit5", QStringLiteral("Расход краски"), QStringLiteral("ral_cons"), Kind::Decimal);
     focusOnShow = Edit1;
     finish();
 }
 
-void TForm7::fillFrom(Dataset* row)
-{
-    EditDialog::fillFrom(row);
-    Edit2->setText(numberinput::editText(row->field(QStringLiteral("massa"))));
-    Edit3->setText(numberinput::editText(row->field(QStringLiteral("width"))));
-    Edit4->setText(numberinput::editText(row->field(QStringLiteral("thick"))));
-    Edit5->setText(numberinput::editText(row->field(QStringLiteral("ral_cons"))));
-}
-
-// 1 when the paint consumption is a number above 0, else 0.
+// 1 when the paint consumption is a number above 0, else 0 (empty is 0). The save has checked
+// the box's number, so any digit other than 0 makes it positive.
 QString TForm7::paintFlag() const
 {
-    if (Edit5->text().isEmpty())
-        return QStringLiteral("0");
-    const double use = numberinput::parseNormalized(DataModule6->normalize_decimal(Edit5->text()),
-                                                    DataModule6->decimal_delimiter);
-    return use > 0.0 ? QStringLiteral("1") : QStringLiteral("0");
+    return numberinput::isPositive(Edit5->text()) ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 // No kind chosen (also a preset kind that does not exist) is written as 0.

@@ -8,7 +8,8 @@ class Table;
 
 // "Ведение (7)": adds an inventory item or changes the current row of the shared
 // `inventory_items`. Whether the item needs painting is not typed: it follows from the paint
-// consumption. Numbers go into the statements through normalize_decimal.
+// consumption. The four number boxes are checked before anything is sent and go into the
+// statements through normalize_decimal.
 class TForm7 : public EditDialog {
     Q_OBJECT
 public:
@@ -26,9 +27,6 @@ public:
     Table* msm;
     Query* nomenclature;    // kinds by name
     Table* operation_state; // the item types
-
-    // Numbers are shown as typed, with a decimal comma.
-    void fillFrom(Dataset* row) override;
 
 protected:
     QString insertSql() const override;

@@ -183,6 +183,85 @@ private slots:
         QCOMPARE(driver.seen().at(1).icon, QMessageBox::Critical);
         QCOMPARE(stored(c), before);
     }
+
+    // Another workstation changes the row's name, or deletes the row, while the dialog is
+    // open, or changes it before "Изменить": the save writes nothing over theirs and nothing
+    // for a row that is gone, the user is told which, and the list is read afresh.
+    void rowChangedElsewhereIsNotOverwritten_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("when");
+        for (int i = 0; i < cases().size(); ++i)
+            for (const char* when : {"changed while open", "deleted while open", "changed before opening"})
+                QTest::newRow(qPrintable(QString(cases()[i].name) + " " + when)) << i << QString(when);
+    }
+    void rowChangedElsewhereIsNotOverwritten()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, when);
+        const DialogCase& c = cases()[index];
+        CatalogueForm* list = c.list();
+        showList(list);
+        save(list->addButton(), c.nameBox, "Исходное");
+        const QString table = c.storedNames.section(" from ", 1).trimmed();
+        const QString original = c.fullName("Исходное");
+        const QString elsewhere = when.startsWith("deleted")
+                                    ? QString("delete from %1 where s_caption='%2'").arg(table, original)
+                                    : QString("update %1 set s_caption='Чужое' where s_caption='%2'").arg(table, original);
+        showList(list);
+        QVERIFY(list->dataset()->locate("s_caption", original));
+
+        ModalDriver driver;
+        if (when.endsWith("while open")) {
+            driver.then(inDialog([&](QWidget* dialog) {
+                fx.db->exec(elsewhere);
+                dialog->findChild<QLineEdit*>(c.nameBox)->setText("Моё");
+                static_cast<EditDialog*>(dialog)->saveButton()->click();
+            }));
+        } else {
+            fx.db->exec(elsewhere);
+        }
+        driver.answer();
+        list->changeButton()->click();
+        QVERIFY(driver.finished());
+        QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join("; ")));
+        QCOMPARE(driver.messages().size(), 1);
+        const QString told = when.startsWith("deleted") ? "удалили" : "изменили";
+        QVERIFY2(driver.messages()[0].contains(told), qPrintable(driver.messages()[0]));
+
+        const QStringList names = stored(c);
+        QVERIFY2(!names.contains(c.fullName("Моё")) && !names.contains("Моё"), qPrintable(names.join("|")));
+        QCOMPARE(names.contains("Чужое"), !when.startsWith("deleted"));
+        // The list shows what is stored now.
+        QCOMPARE(list->dataset()->locate("s_caption", original), false);
+        if (!when.startsWith("deleted") && c.list() == c.searchList())
+            QVERIFY(list->dataset()->locate("s_caption", "Чужое"));
+    }
+
+    // The insert went through and only the re-reading of the list failed: the user is told
+    // that the row was saved, and the dialog closes, so nothing invites a second save.
+    void savedButListNotReread()
+    {
+        showList(Form26);
+        const QString kept = fx.dm->staffpos->sql();
+        ModalDriver driver;
+        driver.then(inDialog([&](QWidget* dialog) {
+            Form27->Edit1->setText("Токарь");
+            fx.dm->staffpos->setSql("select no_such_column from hrms_staffpos.staffpos");
+            static_cast<EditDialog*>(dialog)->saveButton()->click();
+        }));
+        driver.answer();
+        Form26->addButton()->click();
+        QVERIFY(driver.finished());
+        QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join("; ")));
+        QCOMPARE(driver.messages().size(), 1);
+        QVERIFY2(driver.messages()[0].startsWith("Строка записана, но список не удалось перечитать"),
+                 qPrintable(driver.messages()[0]));
+        QVERIFY(!Form27->isVisible());
+        QCOMPARE(fx.db->scalar("select count(*) from hrms_staffpos.staffpos where s_caption='Токарь'").toInt(), 1);
+        fx.dm->staffpos->setSql(kept);
+        Form26->hide();
+    }
 };
 
 QTEST_MAIN(TestDialogs)

@@ -167,6 +167,29 @@ private slots:
         QCOMPARE(gridColumn(Form8).size(), 3);
     }
 
+    // The workers and operation types lists give the search box the focus whenever they
+    // become active again, after a message as after a dialog.
+    void searchBoxTakesTheFocusOnEveryActivation_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("operation types") << "Form8";
+        QTest::newRow("workers") << "Form5";
+    }
+    void searchBoxTakesTheFocusOnEveryActivation()
+    {
+        QFETCH(QString, name);
+        CatalogueForm* list = name == "Form5" ? static_cast<CatalogueForm*>(Form5) : Form8;
+        showList(list);
+        list->grid()->setFocus();
+        QTRY_VERIFY(list->grid()->hasFocus());
+        ModalDriver driver;
+        driver.answer(QMessageBox::No);
+        list->deleteButton()->click();
+        QVERIFY(driver.finished());
+        list->activateWindow(); // what the window system does when the message closes
+        QTRY_VERIFY(list->Edit1->hasFocus());
+    }
+
     // The wheel moves the selection of the lookup that has the focus, one row per notch;
     // elsewhere, and over a lookup without the focus, it does nothing.
     void mouseWheelMovesTheFocusedLookup()

@@ -4,6 +4,8 @@
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
 
+#include <QWheelEvent>
+
 class TestItems : public QObject {
     Q_OBJECT
     ItemsDb t;
@@ -296,6 +298,116 @@ private slots:
         });
         QVERIFY(clickIn(Form3, "Button2"));
         QVERIFY(driver.finished());
+        closeList(Form3);
+    }
+
+    // A number box holding what is not a number is refused with the dialog's message naming
+    // the box; nothing is stored and the dialog stays open with what was typed.
+    void malformedNumbersAreRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("mass with a thousands point") << "Edit2" << "Масса" << "1.000,5";
+        QTest::newRow("mass with two commas") << "Edit2" << "Масса" << "1,2,3";
+        QTest::newRow("mass of a comma") << "Edit2" << "Масса" << ",";
+        QTest::newRow("mass of a point") << "Edit2" << "Масса" << ".";
+        QTest::newRow("length with two points") << "Edit3" << "Длина (мм)" << "1..2";
+        QTest::newRow("paint of a comma") << "Edit5" << "Расход краски" << ",";
+    }
+    void malformedNumbersAreRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, label);
+        QFETCH(QString, typed);
+        showForMenu(Form3);
+        const int before = t.db->scalar("select count(*) from cmn_inventory_items.inventory_items").toInt();
+        QString kept;
+        ModalDriver driver;
+        driver.then([&](QWidget*) {
+            Form7->Edit1->setText("Гайка");
+            Form7->cb_operation_state->setKeyValue(1);
+            Form7->cb_msm->setKeyValue(4);
+            Form7->findChild<QLineEdit*>(box)->setText(typed);
+            QVERIFY(clickIn(Form7, "Button1"));
+        });
+        driver.answer();
+        driver.then([&](QWidget*) {
+            kept = Form7->findChild<QLineEdit*>(box)->text();
+            QVERIFY(clickIn(Form7, "Button2"));
+        }, true);
+        QVERIFY(clickIn(Form3, "Button1"));
+        QVERIFY(driver.finished());
+        QCOMPARE(driver.messages(),
+                 QStringList{QString("В поле «%1» должно быть число: цифры и не больше одного знака «,» или «.», "
+                                     "например 12,5.")
+                                 .arg(label)});
+        const ModalDriver::Seen& shown = driver.seen().at(driver.seen().size() - 2);
+        QCOMPARE(shown.caption, QString("Ошибка"));
+        QCOMPARE(shown.icon, QMessageBox::Critical);
+        QCOMPARE(kept, typed);
+        QCOMPARE(t.db->scalar("select count(*) from cmn_inventory_items.inventory_items").toInt(), before);
+        closeList(Form3);
+    }
+
+    // Only the nomenclature list follows the mouse wheel; the unit and type lists keep their
+    // choice under it.
+    void wheelMovesOnlyTheNomenclatureList_data()
+    {
+        QTest::addColumn<QString>("lookup");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("nomenclature") << "combo_nomenclature" << true;
+        QTest::newRow("unit") << "cb_msm" << false;
+        QTest::newRow("type") << "cb_operation_state" << false;
+    }
+    void wheelMovesOnlyTheNomenclatureList()
+    {
+        QFETCH(QString, lookup);
+        QFETCH(bool, moves);
+        t.db->exec("insert into cmn_department.department(s_caption) values ('Склад 1')");
+        t.db->exec("insert into cmn_inventory_items.nomenclature(s_caption, id_department) select k, d.id from "
+                   "cmn_department.department d, (values ('Винты'), ('Гайки'), ('Шайбы')) v(k)");
+        showForMenu(Form3);
+        int before = -1, after = -1;
+        ModalDriver driver;
+        driver.then([&](QWidget*) {
+            auto* list = Form7->findChild<LookupCombo*>(lookup);
+            list->setCurrentIndex(1);
+            list->setFocus();
+            QTRY_VERIFY(list->hasFocus());
+            before = list->currentIndex();
+            const QPointF at(list->width() / 2.0, list->height() / 2.0);
+            QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &wheel);
+            after = list->currentIndex();
+            QVERIFY(clickIn(Form7, "Button2"));
+        });
+        QVERIFY(clickIn(Form3, "Button1"));
+        QVERIFY(driver.finished());
+        QCOMPARE(after, moves ? before + 1 : before);
+        closeList(Form3);
+    }
+
+    // Each time the list becomes the active window again it is back in its start order, on the
+    // same row number in that order.
+    void activationRestoresTheStartOrder()
+    {
+        t.item("Анкер");
+        t.item("Болт");
+        t.item("Винт");
+        showForMenu(Form3);
+        clickTitle(Form3->grid(), 0); // by name, descending
+        QVERIFY(Form3->dataset()->sortText().contains("DESC"));
+        Form3->dataset()->setRecNo(2);
+        ModalDriver driver;
+        driver.then([](QWidget*) { QVERIFY(clickIn(Form7, "Button2")); });
+        QVERIFY(clickIn(Form3, "Button2"));
+        QVERIFY(driver.finished());
+        Form3->activateWindow(); // what the window system does when the dialog closes
+        QTRY_COMPARE(Form3->dataset()->sortText(), ItemsListForm::kStartSort);
+        QCOMPARE(Form3->dataset()->recNo(), 2);
+        QCOMPARE(gridColumn(Form3->grid()).mid(0, 2), QStringList({"Анкер", "Без покраски"}));
         closeList(Form3);
     }
 

@@ -80,7 +80,8 @@ private slots:
             QVERIFY(clickIn(Form10, "Button1"));
         });
         driver.then([&](QWidget*) {
-            QCOMPARE(Form8->changeButton()->text(), QString("Выбрать"));
+            QCOMPARE(Form8->changeButton()->text(), QString("Изменить")); // the picker keeps its caption
+            QVERIFY(Form8->changeButton()->isDefault());
             QVERIFY(Form8->dataset()->locate("id", cut));
             QVERIFY(clickIn(Form8, "Button2"));
         });
@@ -294,6 +295,68 @@ private slots:
         QVERIFY(driver.finished());
         QCOMPARE(driver.messages(), QStringList({"Все поля должны быть заполнены!"}));
         QCOMPARE(t.db->scalar("select count(*) from mnf_operation.operation").toInt(), 0);
+        closeList(Form4);
+    }
+
+    // Price and position as the columns can hold them: a malformed or too large number is
+    // refused with the dialog's message naming the box, and nothing is stored; the largest
+    // numbers that fit are stored.
+    void operationNumbersAreChecked_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("message");
+        const QString priceTooLarge = "Число в поле «Цена» слишком велико: до запятой не больше 11 цифр.";
+        QTest::newRow("price with two marks") << "1.000,5" << "1"
+                                              << "В поле «Цена» должно быть число: цифры и не больше одного знака «,» или "
+                                                 "«.», например 12,5.";
+        QTest::newRow("price of a mark alone") << "," << "1"
+                                               << "В поле «Цена» должно быть число: цифры и не больше одного знака «,» или "
+                                                  "«.», например 12,5.";
+        QTest::newRow("price of 12 digits") << "123456789012" << "1" << priceTooLarge;
+        QTest::newRow("price rounding over") << "99999999999,99995" << "1" << priceTooLarge;
+        QTest::newRow("position over int") << "1" << "2147483648"
+                                           << "Число в поле «№ по порядку» слишком велико: не больше 2147483647.";
+        QTest::newRow("largest that fit") << "99999999999,9999" << "2147483647" << "";
+    }
+    void operationNumbersAreChecked()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, position);
+        QFETCH(QString, message);
+        const qlonglong product = t.item("Стол");
+        t.process("Сборка", product, t.item("Лист", 0));
+        const qlonglong type = t.operationType("Резка");
+        showForMenu(Form4);
+        ModalDriver driver;
+        driver.then([&](QWidget*) {
+            QVERIFY(clickIn(Form33, "Button1"));
+            QVERIFY(clickIn(Form33, "Button8"));
+        });
+        driver.then([&](QWidget*) {
+            Form10->operation_type_id = type;
+            Form10->Edit2->setText("Резка");
+            Form10->cb_operation_state->setKeyValue(1);
+            Form10->Edit3->setText(price);
+            Form10->Edit1->setText(position);
+            QVERIFY(clickIn(Form10, "Button1"));
+        });
+        if (!message.isEmpty()) {
+            driver.answer();
+            driver.then([&](QWidget*) { QVERIFY(clickIn(Form10, "Button2")); }, true);
+        }
+        QVERIFY(clickIn(Form4, "Button2"));
+        QVERIFY(driver.finished());
+        QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join("; ")));
+        if (message.isEmpty()) {
+            QVERIFY2(driver.messages().isEmpty(), qPrintable(driver.messages().join("; ")));
+            QCOMPARE(t.db->scalar("select price::text || ' ' || orderby from mnf_operation.operation").toString(),
+                     QString("99999999999.9999 2147483647"));
+        } else {
+            QCOMPARE(driver.messages(), QStringList{message});
+            QCOMPARE(driver.seen().at(driver.seen().size() - 2).caption, QString("Ошибка"));
+            QCOMPARE(t.db->scalar("select count(*) from mnf_operation.operation").toInt(), 0);
+        }
         closeList(Form4);
     }
 
