@@ -10,11 +10,16 @@ void setUpApplication();
 
 // Everything up to the login window on screen: the style file read or created and the style
 // applied, the main window created (which creates the data module and the login window), then
-// every other screen. Returns false when start-up ended early (the style file could not be
+// every other screen registered in its documented order, to be created on first use. Returns false when start-up ended early (the style file could not be
 // written); the reason has been shown.
 bool startUp(const QStringList& arguments);
 
 // Destroys every screen and the data module, newest first.
 void shutDown();
+
+// Creates every registered screen that does not exist yet, in order (screens are otherwise
+// created on first use); and how many screens have been created so far.
+void createAll();
+int createdScreens();
 
 } // namespace startup

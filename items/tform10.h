@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 
 class LookupCombo;
@@ -34,4 +35,4 @@ protected:
     bool inputsComplete() const override;
 };
 
-extern TForm10* Form10;
+extern FormRef<TForm10> Form10;

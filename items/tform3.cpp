@@ -1,4 +1,5 @@
 #include "items/tform3.h"
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 #include "data/datamodule6.h"
 #include "items/tform33.h"
@@ -12,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm3* Form3 = nullptr;
+FormRef<TForm3> Form3;
 
 TForm3::TForm3(QWidget* parent)
     : ItemsListForm({.name = "Form3",

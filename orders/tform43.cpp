@@ -1,9 +1,10 @@
 #include "orders/tform43.h"
+#include "app/forms.h"
 #include "ui/formkit.h"
 
 #include <QLineEdit>
 
-TForm43* Form43 = nullptr;
+FormRef<TForm43> Form43;
 
 TForm43::TForm43(QWidget* parent) : QDialog(parent)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include <QDialog>
 
 class QLineEdit;
@@ -17,4 +18,4 @@ public:
     QLineEdit* Edit2;              // "Исполнитель:"
 };
 
-extern TForm43* Form43;
+extern FormRef<TForm43> Form43;

@@ -1,9 +1,10 @@
 #include "purchasing/tform61.h"
+#include "app/forms.h"
 #include "ui/formkit.h"
 
 #include <QLineEdit>
 
-TForm61* Form61 = nullptr;
+FormRef<TForm61> Form61;
 
 TForm61::TForm61(QWidget* parent) : QDialog(parent)
 {

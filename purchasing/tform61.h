@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include <QDialog>
 
 class QLineEdit;
@@ -17,4 +18,4 @@ public:
     QLineEdit* Edit2; // the person
 };
 
-extern TForm61* Form61;
+extern FormRef<TForm61> Form61;

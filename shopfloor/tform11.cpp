@@ -1,9 +1,10 @@
 #include "shopfloor/tform11.h"
+#include "app/forms.h"
 #include "ui/formkit.h"
 
 #include <QLineEdit>
 
-TForm11* Form11 = nullptr;
+FormRef<TForm11> Form11;
 
 TForm11::TForm11(QWidget* parent) : QDialog(parent)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include <QDialog>
 
 class QLineEdit;
@@ -17,4 +18,4 @@ public:
     QLineEdit* Edit1;               // the worker box
 };
 
-extern TForm11* Form11;
+extern FormRef<TForm11> Form11;

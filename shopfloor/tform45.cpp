@@ -1,4 +1,5 @@
 #include "shopfloor/tform45.h"
+#include "app/forms.h"
 #include "ui/datepicker.h"
 #include "ui/dbgrid.h"
 #include "ui/formkit.h"
@@ -13,7 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TForm45* Form45 = nullptr;
+FormRef<TForm45> Form45;
 
 using formkit::button;
 using formkit::named;
