@@ -22,6 +22,8 @@ public:
     // A number text in the database's form: optional minus, digits, optional point and digits,
     // or NaN/Infinity. Anything else gives an invalid Decimal.
     static Decimal fromText(QStringView text);
+    static Decimal fromText(const QString& text) { return fromText(QStringView(text)); }
+    static Decimal fromText(const char* text) { return fromText(QString::fromLatin1(text)); }
     static Decimal fromText(const char* text, qsizetype size);
     static Decimal fromParts(qint64 mantissa, int scale); // mantissa × 10^-scale, scale ≥ 0
 
