@@ -142,17 +142,6 @@ void materialise(const void* handle)
     }
 }
 
-void createAll()
-{
-    if (!g_screens.isEmpty())
-        createAt(int(g_screens.size()) - 1);
-}
-
-int createdScreens()
-{
-    return int(g_created.size());
-}
-
 void setUpApplication()
 {
     QCoreApplication::setOrganizationName(QString());

@@ -17,9 +17,4 @@ bool startUp(const QStringList& arguments);
 // Destroys every screen and the data module, newest first.
 void shutDown();
 
-// Creates every registered screen that does not exist yet, in order (screens are otherwise
-// created on first use); and how many screens have been created so far.
-void createAll();
-int createdScreens();
-
 } // namespace startup
