@@ -76,6 +76,45 @@ bool toParts(const Decimal& d, qint64& mantissa, int& scale)
     return true;
 }
 
+// The database's number text ("-12.5000") straight into mantissa and scale, without building
+// a Decimal; false when it is not that simple form or does not fit.
+bool parseParts(QStringView text, qint64& mantissa, int& scale)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    bool negative = false;
+    if (i < n && text[i] == QLatin1Char('-')) {
+        negative = true;
+        ++i;
+    }
+    quint64 m = 0;
+    int digits = 0;
+    int fraction = -1;
+    bool any = false;
+    for (; i < n; ++i) {
+        const char16_t ch = text[i].unicode();
+        if (ch == u'.' && fraction < 0) {
+            fraction = 0;
+            continue;
+        }
+        if (ch < u'0' || ch > u'9')
+            return false;
+        any = true;
+        if (fraction >= 0)
+            ++fraction;
+        if (m == 0 && ch == u'0')
+            continue;
+        if (++digits > 18)
+            return false;
+        m = m * 10 + (ch - u'0');
+    }
+    if (!any || fraction > 100)
+        return false;
+    mantissa = negative ? -qint64(m) : qint64(m);
+    scale = fraction < 0 ? 0 : fraction;
+    return true;
+}
+
 int compareParts(qint64 ma, int sa, qint64 mb, int sb)
 {
     // Both scaled to the larger scale; 128 bits hold any 64-bit mantissa times 10^18.
@@ -262,6 +301,16 @@ void ColumnStore::put(Column& c, int row, const QVariant& value, bool append)
     case Kind::Date: c.ints[row] = value.toDate().toJulianDay(); break;
     case Kind::Double: c.reals[row] = value.toDouble(); break;
     case Kind::Decimal: {
+        if (value.metaType().id() == QMetaType::QString) {
+            qint64 mantissa = 0;
+            int scale = 0;
+            if (parseParts(*static_cast<const QString*>(value.constData()), mantissa, scale)) {
+                c.ints[row] = mantissa;
+                c.scales[row] = qint8(scale);
+                c.wide.remove(row);
+                break;
+            }
+        }
         Decimal d;
         if (value.metaType() == QMetaType::fromType<Decimal>())
             d = value.value<Decimal>();
@@ -276,7 +325,11 @@ void ColumnStore::put(Column& c, int row, const QVariant& value, bool append)
         putDecimal(c, row, d);
         break;
     }
-    case Kind::Text: c.ids[row] = c.pool.add(value.toString()); break;
+    case Kind::Text:
+        c.ids[row] = c.pool.add(value.metaType().id() == QMetaType::QString
+                                    ? *static_cast<const QString*>(value.constData())
+                                    : value.toString());
+        break;
     case Kind::Variant: c.variants[row] = value; break;
     }
 }
