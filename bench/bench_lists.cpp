@@ -198,6 +198,8 @@ int main(int argc, char* argv[])
     items->setFiltered(false);
     grid.hide();
     grid.setDataset(nullptr);
+    const double sortedOpenMs = medianMs(kRounds, [&] { items->open(); }, [&] { items->close(); });
+    items->setSortText(QString()); // the list as the statement gives it, as psql shows it
     // Opening: the dataset against psql running the same statement (its output thrown away).
     const double openMs = medianMs(kRounds, [&] { items->open(); }, [&] { items->close(); });
     const double psqlMs = medianMs(kRounds, [&] {
@@ -208,6 +210,7 @@ int main(int argc, char* argv[])
     });
     line("open the items list", openMs, "ms", psqlMs, "psql, same statement");
 
+    line("  open with the list's start sort", sortedOpenMs, "ms");
     line("title-click sort by name, descending", medianMs(kRounds, [&] {
              items->setSortText("");
              items->setSortText("marka DESC, s_nom ASC");
