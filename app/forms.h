@@ -1,6 +1,55 @@
 #pragma once
-// The program's screens, one instance each, created at start-up and kept for the whole run.
-// A screen joins here with its class and pointer when it lands.
+// The program's screens, one instance each, kept for the whole run. A screen joins here with
+// its class and its handle (`extern FormRef<TFormNN> FormNN;`, defined as
+// `FormRef<TFormNN> FormNN;` in its .cpp) and with one `create(FormNN);` line at its place in
+// app/startup.cpp.
+//
+// A FormRef is used like the pointer it holds (`FormNN->Edit1`, `FormNN = this`, passing it
+// where a TFormNN* is wanted). Start-up only registers the screens in their documented order;
+// the first use of a screen that does not exist yet creates it, and before it every screen
+// listed ahead of it that does not exist yet, in that order. So every screen sees the screens
+// before it created, exactly as if all had been created at start-up, while the login window
+// comes up without waiting for them.
+
+namespace startup {
+// Creates the screen registered under `handle`, and every screen registered before it, when
+// they do not exist yet. Nothing for a handle that start-up did not register (tests create
+// their screens themselves).
+void materialise(const void* handle);
+} // namespace startup
+
+template <class T>
+class FormRef {
+public:
+    FormRef() = default;
+    // A copy (a lambda returning the handle) holds the screen itself, created if need be.
+    FormRef(const FormRef& other) : m_form(other.get()) {}
+    FormRef& operator=(const FormRef& other)
+    {
+        m_form = other.get();
+        return *this;
+    }
+    FormRef& operator=(T* form)
+    {
+        m_form = form;
+        return *this;
+    }
+
+    // The screen, created first when start-up registered it and it does not exist yet.
+    T* get() const
+    {
+        if (!m_form)
+            startup::materialise(this);
+        return m_form;
+    }
+    T* operator->() const { return get(); }
+    operator T*() const { return get(); }
+    // The screen if it exists, without creating it.
+    T* peek() const { return m_form; }
+
+private:
+    T* m_form = nullptr;
+};
 
 class TForm1;  // main window (app/tform1.h)
 class TForm2;  // worker dialog (catalogues/tform2.h)
@@ -50,48 +99,48 @@ class TForm61; // purchase request dialog (purchasing/tform61.h)
 class TForm303; // second inventory items picker (items/tform303.h)
 
 extern TForm1* Form1;
-extern TForm2* Form2;
-extern TForm3* Form3;
-extern TForm4* Form4;
-extern TForm5* Form5;
-extern TForm7* Form7;
-extern TForm8* Form8;
-extern TForm9* Form9;
-extern TForm10* Form10;
-extern TForm11* Form11;
-extern TForm14* Form14;
+extern FormRef<TForm2> Form2;
+extern FormRef<TForm3> Form3;
+extern FormRef<TForm4> Form4;
+extern FormRef<TForm5> Form5;
+extern FormRef<TForm7> Form7;
+extern FormRef<TForm8> Form8;
+extern FormRef<TForm9> Form9;
+extern FormRef<TForm10> Form10;
+extern FormRef<TForm11> Form11;
+extern FormRef<TForm14> Form14;
 extern TForm23* Form23;
-extern TForm26* Form26;
-extern TForm27* Form27;
-extern TForm28* Form28;
-extern TForm29* Form29;
-extern TForm30* Form30;
-extern TForm31* Form31;
-extern TForm32* Form32;
-extern TForm33* Form33;
-extern TForm34* Form34;
-extern TForm35* Form35;
-extern TForm36* Form36;
-extern TForm37* Form37;
-extern TForm38* Form38;
-extern TForm39* Form39;
-extern TForm40* Form40;
-extern TForm41* Form41;
-extern TForm42* Form42;
-extern TForm43* Form43;
-extern TForm44* Form44;
-extern TForm45* Form45;
-extern TForm46* Form46;
-extern TForm47* Form47;
-extern TForm48* Form48;
-extern TForm50* Form50;
-extern TForm51* Form51;
-extern TForm53* Form53;
-extern TForm54* Form54;
-extern TForm55* Form55;
-extern TForm57* Form57;
-extern TForm58* Form58;
-extern TForm59* Form59;
-extern TForm60* Form60;
-extern TForm61* Form61;
-extern TForm303* Form303;
+extern FormRef<TForm26> Form26;
+extern FormRef<TForm27> Form27;
+extern FormRef<TForm28> Form28;
+extern FormRef<TForm29> Form29;
+extern FormRef<TForm30> Form30;
+extern FormRef<TForm31> Form31;
+extern FormRef<TForm32> Form32;
+extern FormRef<TForm33> Form33;
+extern FormRef<TForm34> Form34;
+extern FormRef<TForm35> Form35;
+extern FormRef<TForm36> Form36;
+extern FormRef<TForm37> Form37;
+extern FormRef<TForm38> Form38;
+extern FormRef<TForm39> Form39;
+extern FormRef<TForm40> Form40;
+extern FormRef<TForm41> Form41;
+extern FormRef<TForm42> Form42;
+extern FormRef<TForm43> Form43;
+extern FormRef<TForm44> Form44;
+extern FormRef<TForm45> Form45;
+extern FormRef<TForm46> Form46;
+extern FormRef<TForm47> Form47;
+extern FormRef<TForm48> Form48;
+extern FormRef<TForm50> Form50;
+extern FormRef<TForm51> Form51;
+extern FormRef<TForm53> Form53;
+extern FormRef<TForm54> Form54;
+extern FormRef<TForm55> Form55;
+extern FormRef<TForm57> Form57;
+extern FormRef<TForm58> Form58;
+extern FormRef<TForm59> Form59;
+extern FormRef<TForm60> Form60;
+extern FormRef<TForm61> Form61;
+extern FormRef<TForm303> Form303;

@@ -53,6 +53,7 @@
 #include "warehouses/tform54.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <functional>
@@ -60,19 +61,57 @@
 namespace startup {
 namespace {
 
-// The screens created after the main window, in creation order, with a way to clear their
-// global pointer when they are destroyed.
+// The screens after the main window and the login, in their documented order: each with the
+// way to create it and to forget it. A screen is created on its first use (see FormRef in
+// app/forms.h), together with every screen ahead of it that does not exist yet.
 struct Screen {
-    QWidget* form;
-    std::function<void()> forget;
+    const void* handle;
+    std::function<QWidget*()> make; // creates the screen and sets its handle
+    std::function<void()> forget;   // clears the handle
+    QWidget* form = nullptr;
+    bool creating = false;
 };
 QVector<Screen> g_screens;
+QVector<int> g_created; // indices into g_screens, in order of creation
 
+void createAt(int index)
+{
+    for (int i = 0; i <= index; ++i) {
+        Screen& screen = g_screens[i];
+        if (screen.form || screen.creating)
+            continue;
+        screen.creating = true;
+        QWidget* form = screen.make();
+        // `screen` may have moved if a constructor registered more screens; index again.
+        g_screens[i].creating = false;
+        g_screens[i].form = form;
+        g_created.append(i);
+    }
+}
+
+// A screen that uses the handle: registered now, created on first use.
+template <class T>
+void create(FormRef<T>& form)
+{
+    g_screens.append({&form, [&form]() -> QWidget* {
+                          T* made = new T;
+                          form = made;
+                          return made;
+                      },
+                      [&form] { form = nullptr; }});
+}
+
+// A screen still declared as a plain pointer is created here and now, after every screen
+// registered ahead of it, so the order holds for it too.
 template <class T>
 void create(T*& form)
 {
+    if (!g_screens.isEmpty())
+        createAt(int(g_screens.size()) - 1);
+    g_screens.append({&form, nullptr, [&form] { form = nullptr; }});
     form = new T;
-    g_screens.append({form, [&form] { form = nullptr; }});
+    g_screens.last().form = form;
+    g_created.append(int(g_screens.size()) - 1);
 }
 
 // Every screen besides the main window and the login, each once. The order of creation is
@@ -131,6 +170,16 @@ void createScreens()
 
 } // namespace
 
+void materialise(const void* handle)
+{
+    for (int i = 0; i < g_screens.size(); ++i) {
+        if (g_screens[i].handle == handle) {
+            createAt(i);
+            return;
+        }
+    }
+}
+
 void setUpApplication()
 {
     QCoreApplication::setOrganizationName(QString());
@@ -164,17 +213,32 @@ bool startUp(const QStringList& arguments)
     styles::apply(style); // an unknown name shows its error and the look stays
 
     new TForm1; // creates the data module and the login window, which shows itself
-    createScreens();
+    createScreens(); // registers the other screens
+
+    // The login window paints and answers first; then the screens are created in their order
+    // one at a time, with whatever the user did in between answered after each. A screen used
+    // before its turn is created then, with every screen ahead of it (FormRef).
+    QCoreApplication::processEvents();
+    for (int i = 0; i < g_screens.size(); ++i) {
+        createAt(i);
+        QCoreApplication::processEvents();
+    }
+    // Ended meanwhile ("Отмена", the login window closed): no message loop to run.
+    if (!Form23 || !Form23->isVisible())
+        return false;
     return true;
 }
 
 void shutDown()
 {
-    while (!g_screens.isEmpty()) {
-        Screen screen = g_screens.takeLast();
+    // Newest first; screens never used were never created.
+    while (!g_created.isEmpty()) {
+        Screen& screen = g_screens[g_created.takeLast()];
         delete screen.form;
+        screen.form = nullptr;
         screen.forget();
     }
+    g_screens.clear();
     delete Form23;
     Form23 = nullptr;
     delete Form1;

@@ -10,7 +10,7 @@ void setUpApplication();
 
 // Everything up to the login window on screen: the style file read or created and the style
 // applied, the main window created (which creates the data module and the login window), then
-// every other screen. Returns false when start-up ended early (the style file could not be
+// every other screen registered in its documented order, to be created on first use. Returns false when start-up ended early (the style file could not be
 // written); the reason has been shown.
 bool startUp(const QStringList& arguments);
 

@@ -1,10 +1,11 @@
 #include "catalogues/tform14.h"
+#include "app/forms.h"
 #include "data/datamodule6.h"
 #include "data/sqltext.h"
 
 #include <QLineEdit>
 
-TForm14* Form14 = nullptr;
+FormRef<TForm14> Form14;
 
 TForm14::TForm14(QWidget* parent)
     : EditDialog({.name = "Form14",

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 
 class QLineEdit;
@@ -20,4 +21,4 @@ protected:
     QString updateSql() const override;
 };
 
-extern TForm14* Form14;
+extern FormRef<TForm14> Form14;

@@ -1,11 +1,12 @@
 #include "catalogues/tform2.h"
+#include "app/forms.h"
 #include "data/datamodule6.h"
 #include "data/sqltext.h"
 #include "ui/lookupcombo.h"
 
 #include <QLineEdit>
 
-TForm2* Form2 = nullptr;
+FormRef<TForm2> Form2;
 
 namespace {
 Query* ownTable(QObject* owner, const char* name, const QString& table)

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 
 class Command;
@@ -36,4 +37,4 @@ private:
     QString fullName() const;
 };
 
-extern TForm2* Form2;
+extern FormRef<TForm2> Form2;

@@ -1,8 +1,9 @@
 #include "catalogues/tform26.h"
+#include "app/forms.h"
 #include "catalogues/tform27.h"
 #include "data/datamodule6.h"
 
-TForm26* Form26 = nullptr;
+FormRef<TForm26> Form26;
 
 TForm26::TForm26(QWidget* parent)
     : CatalogueForm({.name = "Form26",

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/catalogue.h"
 
 // The positions list "Должности" over the shared `staffpos`.
@@ -8,4 +9,4 @@ public:
     explicit TForm26(QWidget* parent = nullptr);
 };
 
-extern TForm26* Form26;
+extern FormRef<TForm26> Form26;

@@ -1,4 +1,5 @@
 #include "catalogues/tform27.h"
+#include "app/forms.h"
 #include "catalogues/lookuptables.h"
 #include "data/datamodule6.h"
 #include "data/sqltext.h"
@@ -6,7 +7,7 @@
 
 #include <QLineEdit>
 
-TForm27* Form27 = nullptr;
+FormRef<TForm27> Form27;
 
 TForm27::TForm27(QWidget* parent)
     : EditDialog({.name = "Form27",

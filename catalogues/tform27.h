@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 
 class LookupCombo;
@@ -21,4 +22,4 @@ protected:
     QString updateSql() const override;
 };
 
-extern TForm27* Form27;
+extern FormRef<TForm27> Form27;

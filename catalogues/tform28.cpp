@@ -1,11 +1,12 @@
 #include "catalogues/tform28.h"
+#include "app/forms.h"
 #include "catalogues/tform29.h"
 #include "data/datamodule6.h"
 #include "items/tform3.h"
 #include "ui/dbgrid.h"
 #include "ui/guard.h"
 
-TForm28* Form28 = nullptr;
+FormRef<TForm28> Form28;
 
 namespace {
 GridColumn ellipsisColumn()

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/catalogue.h"
 
 // The nomenclature kinds list "Номенклатура" over the shared `nomenclature`. The ellipsis
@@ -14,4 +15,4 @@ public:
     void DBGridEh1Columns2EditButtons0Click();
 };
 
-extern TForm28* Form28;
+extern FormRef<TForm28> Form28;

@@ -1,4 +1,5 @@
 #include "catalogues/tform29.h"
+#include "app/forms.h"
 #include "catalogues/lookuptables.h"
 #include "data/datamodule6.h"
 #include "data/sqltext.h"
@@ -6,7 +7,7 @@
 
 #include <QLineEdit>
 
-TForm29* Form29 = nullptr;
+FormRef<TForm29> Form29;
 
 TForm29::TForm29(QWidget* parent)
     : EditDialog({.name = "Form29",

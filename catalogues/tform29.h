@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 
 class LookupCombo;
@@ -20,4 +21,4 @@ protected:
     QString updateSql() const override;
 };
 
-extern TForm29* Form29;
+extern FormRef<TForm29> Form29;

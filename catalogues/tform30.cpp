@@ -1,8 +1,9 @@
 #include "catalogues/tform30.h"
+#include "app/forms.h"
 #include "catalogues/tform31.h"
 #include "data/datamodule6.h"
 
-TForm30* Form30 = nullptr;
+FormRef<TForm30> Form30;
 
 TForm30::TForm30(QWidget* parent)
     : CatalogueForm({.name = "Form30",

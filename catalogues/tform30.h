@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/catalogue.h"
 
 // The departments list "Подразделения (30)" over the shared `department`.
@@ -8,4 +9,4 @@ public:
     explicit TForm30(QWidget* parent = nullptr);
 };
 
-extern TForm30* Form30;
+extern FormRef<TForm30> Form30;

@@ -1,4 +1,5 @@
 #include "catalogues/tform31.h"
+#include "app/forms.h"
 #include "catalogues/lookuptables.h"
 #include "data/datamodule6.h"
 #include "data/sqltext.h"
@@ -11,7 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TForm31* Form31 = nullptr;
+FormRef<TForm31> Form31;
 
 TForm31::TForm31(QWidget* parent)
     : EditDialog({.name = "Form31",

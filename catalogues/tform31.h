@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 
 class LookupCombo;
@@ -38,4 +39,4 @@ private:
     void showKind(int kind);
 };
 
-extern TForm31* Form31;
+extern FormRef<TForm31> Form31;

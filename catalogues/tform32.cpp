@@ -1,8 +1,9 @@
 #include "catalogues/tform32.h"
+#include "app/forms.h"
 #include "data/datamodule6.h"
 #include "ui/guard.h"
 
-TForm32* Form32 = nullptr;
+FormRef<TForm32> Form32;
 
 TForm32::TForm32(QWidget* parent)
     : CatalogueForm({.name = "Form32",

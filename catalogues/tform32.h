@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/catalogue.h"
 
 // The read-only roles list "Роли" over the shared `role`: search and keys work; "Добавить",
@@ -14,4 +15,4 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-extern TForm32* Form32;
+extern FormRef<TForm32> Form32;

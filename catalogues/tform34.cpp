@@ -1,4 +1,5 @@
 #include "catalogues/tform34.h"
+#include "app/forms.h"
 #include "catalogues/tform14.h"
 #include "data/datamodule6.h"
 #include "orders/tform43.h"
@@ -6,7 +7,7 @@
 
 #include <QLineEdit>
 
-TForm34* Form34 = nullptr;
+FormRef<TForm34> Form34;
 
 TForm34::TForm34(QWidget* parent)
     : CatalogueForm({.name = "Form34",

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/catalogue.h"
 
 // The counterparties list "Контрагенты" over the shared `jur_person`. The grid shows the full
@@ -13,4 +14,4 @@ protected:
     void pick() override;
 };
 
-extern TForm34* Form34;
+extern FormRef<TForm34> Form34;

@@ -1,9 +1,10 @@
 #include "catalogues/tform35.h"
+#include "app/forms.h"
 #include "catalogues/tform58.h"
 #include "data/datamodule6.h"
 #include "ui/guard.h"
 
-TForm35* Form35 = nullptr;
+FormRef<TForm35> Form35;
 
 TForm35::TForm35(QWidget* parent)
     : CatalogueForm({.name = "Form35",

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/catalogue.h"
 
 // The roles administration list "Роли" over the shared `role`. It opens `role` itself when it
@@ -14,4 +15,4 @@ protected:
     void done(int result) override;
 };
 
-extern TForm35* Form35;
+extern FormRef<TForm35> Form35;

@@ -1,4 +1,5 @@
 #include "catalogues/tform5.h"
+#include "app/forms.h"
 #include "catalogues/tform2.h"
 #include "data/datamodule6.h"
 #include "orders/tform43.h"
@@ -7,7 +8,7 @@
 
 #include <QLineEdit>
 
-TForm5* Form5 = nullptr;
+FormRef<TForm5> Form5;
 
 TForm5::TForm5(QWidget* parent)
     : CatalogueForm({.name = "Form5",

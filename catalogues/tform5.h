@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/catalogue.h"
 
 // The workers list "Список рабочих (5)" over the shared `workers`. As a picker it writes the
@@ -25,4 +26,4 @@ private:
     void pickForWorkRecord();
 };
 
-extern TForm5* Form5;
+extern FormRef<TForm5> Form5;

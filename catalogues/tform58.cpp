@@ -1,11 +1,12 @@
 #include "catalogues/tform58.h"
+#include "app/forms.h"
 #include "data/datamodule6.h"
 #include "data/sqltext.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 
-TForm58* Form58 = nullptr;
+FormRef<TForm58> Form58;
 
 TForm58::TForm58(QWidget* parent)
     : EditDialog({.name = "Form58",

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 
 class QCheckBox;
@@ -21,4 +22,4 @@ protected:
     QString updateSql() const override;
 };
 
-extern TForm58* Form58;
+extern FormRef<TForm58> Form58;

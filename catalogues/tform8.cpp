@@ -1,11 +1,12 @@
 #include "catalogues/tform8.h"
+#include "app/forms.h"
 #include "catalogues/tform9.h"
 #include "data/datamodule6.h"
 #include "items/tform10.h"
 
 #include <QLineEdit>
 
-TForm8* Form8 = nullptr;
+FormRef<TForm8> Form8;
 
 TForm8::TForm8(QWidget* parent)
     : CatalogueForm({.name = "Form8",

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/catalogue.h"
 
 // The operation types list "Операции" over the shared `operation_type`. Its frame has no
@@ -13,4 +14,4 @@ protected:
     void pick() override;
 };
 
-extern TForm8* Form8;
+extern FormRef<TForm8> Form8;

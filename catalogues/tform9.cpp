@@ -1,10 +1,11 @@
 #include "catalogues/tform9.h"
+#include "app/forms.h"
 #include "data/datamodule6.h"
 #include "data/sqltext.h"
 
 #include <QLineEdit>
 
-TForm9* Form9 = nullptr;
+FormRef<TForm9> Form9;
 
 TForm9::TForm9(QWidget* parent)
     : EditDialog({.name = "Form9",

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 
 class QLineEdit;
@@ -19,4 +20,4 @@ protected:
     QString updateSql() const override;
 };
 
-extern TForm9* Form9;
+extern FormRef<TForm9> Form9;

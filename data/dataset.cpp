@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <numeric>
 
 namespace {
 const QString kRowIdColumn = QStringLiteral("zz_rowid");
@@ -70,13 +71,13 @@ void Dataset::open()
 {
     if (m_open)
         return;
-    QStringList columns;
-    QVector<QMetaType> types;
-    QVector<Row> rows;
-    fetch(columns, types, rows);
-    m_columns = columns;
-    m_types = types;
-    m_rows = std::move(rows);
+    ColumnStore store;
+    fetch(store);
+    m_store = std::move(store);
+    m_columns = m_store.names();
+    m_types.clear();
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_types << m_store.metaType(i);
     m_columnIndex.clear();
     for (int i = m_columns.size() - 1; i >= 0; --i)
         m_columnIndex.insert(m_columns[i].toLower(), i); // first of equal names wins
@@ -92,13 +93,17 @@ void Dataset::open()
     }
     m_open = true;
     m_state = State::Browse;
+    m_sortedValid = false;
+    m_viewFilter.reset();
     try {
         rebuildView(false);
     } catch (...) {
         // A filter or sort that does not fit this result leaves the dataset closed.
         m_open = false;
-        m_rows.clear();
+        m_store.clear();
         m_view.clear();
+        m_sorted.clear();
+        m_sortedValid = false;
         throw;
     }
 }
@@ -109,8 +114,13 @@ void Dataset::close()
         return;
     m_open = false;
     m_state = State::Browse;
-    m_rows.clear();
+    m_store.clear();
     m_view.clear();
+    m_view.squeeze();
+    m_sorted.clear();
+    m_sorted.squeeze();
+    m_sortedValid = false;
+    m_viewFilter.reset();
     m_current = 0;
     m_eof = m_bof = true;
     emit reset();
@@ -129,25 +139,45 @@ Field Dataset::field(const QString& name)
     return Field(this, column);
 }
 
+const QVector<int>& Dataset::sortedRows()
+{
+    if (!m_sortedValid) {
+        const ColumnResolver resolve = [this](const QString& n) { return columnIndex(n); };
+        const RowSort sort = RowSort::parse(m_sortText, resolve);
+        QVector<int> rows(m_store.rowCount());
+        std::iota(rows.begin(), rows.end(), 0);
+        sort.sortIndices(rows, m_store);
+        m_sorted = std::move(rows);
+        m_sortedValid = true;
+    }
+    return m_sorted;
+}
+
 void Dataset::rebuildView(bool keepPosition)
 {
     const int keepSource = (keepPosition && !m_view.isEmpty()) ? m_view.at(m_current) : -1;
     const ColumnResolver resolve = [this](const QString& n) { return columnIndex(n); };
-    QVector<int> view;
-    view.reserve(m_rows.size());
-    if (m_filtered && !m_filterText.trimmed().isEmpty()) {
-        const RowFilter filter = RowFilter::parse(m_filterText, resolve);
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (filter.matches(m_rows.at(i)))
-                view << i;
-    } else {
-        for (int i = 0; i < m_rows.size(); ++i)
-            view << i;
+    const bool filtering = m_filtered && !m_filterText.trimmed().isEmpty();
+    std::optional<RowFilter> filter;
+    if (filtering)
+        filter = RowFilter::parse(m_filterText, resolve);
+    const bool sorting = !m_sortText.trimmed().isEmpty();
+    if (!sorting) {
+        m_sorted.clear();
+        m_sortedValid = false;
     }
-    if (!m_sortText.trimmed().isEmpty()) {
-        RowSort::parse(m_sortText, resolve).sortIndices(view, m_rows);
+    QVector<int> view;
+    if (sorting) {
+        const QVector<int>& all = sortedRows();
+        view = filtering ? filter->select(m_store, all) : all;
+    } else if (filtering) {
+        view = filter->selectAll(m_store);
+    } else {
+        view.resize(m_store.rowCount());
+        std::iota(view.begin(), view.end(), 0);
     }
     m_view = std::move(view);
+    m_viewFilter = std::move(filter);
     m_current = 0;
     if (keepSource >= 0) {
         const int at = m_view.indexOf(keepSource);
@@ -158,6 +188,27 @@ void Dataset::rebuildView(bool keepPosition)
     m_eof = m_view.isEmpty();
     emit reset();
     emit currentChanged();
+}
+
+// A new filter text: when it only narrows the one the view was built with, the rows to test
+// are the ones shown (already in order); otherwise the whole result.
+void Dataset::applyFilter(bool keepPosition)
+{
+    if (m_viewFilter && m_filtered && !m_filterText.trimmed().isEmpty()) {
+        const ColumnResolver resolve = [this](const QString& n) { return columnIndex(n); };
+        RowFilter filter = RowFilter::parse(m_filterText, resolve);
+        if (filter.narrows(*m_viewFilter)) {
+            m_view = filter.select(m_store, m_view);
+            m_viewFilter = std::move(filter);
+            m_current = 0;
+            m_bof = true;
+            m_eof = m_view.isEmpty();
+            emit reset();
+            emit currentChanged();
+            return;
+        }
+    }
+    rebuildView(keepPosition);
 }
 
 void Dataset::setCurrent(int index)
@@ -216,8 +267,14 @@ bool Dataset::locate(const QString& fieldName, const QVariant& value)
     const int column = columnIndex(fieldName);
     if (column < 0)
         throw DbError(QStringLiteral("%1: поле «%2» не найдено").arg(objectName(), fieldName));
+    const bool integers = m_store.kind(column) == ColumnStore::Kind::Int
+                       && (value.metaType().id() == QMetaType::Int || value.metaType().id() == QMetaType::LongLong);
+    const qint64 wanted = integers ? value.toLongLong() : 0;
     for (int i = 0; i < m_view.size(); ++i) {
-        if (compareValues(m_rows.at(m_view.at(i)).at(column), value) == 0) {
+        const int source = m_view.at(i);
+        const bool equal = integers ? (!m_store.isNull(source, column) && m_store.intAt(source, column) == wanted)
+                                    : compareValues(m_store.value(source, column), value) == 0;
+        if (equal) {
             m_bof = m_eof = false;
             setCurrent(i);
             return true;
@@ -226,32 +283,27 @@ bool Dataset::locate(const QString& fieldName, const QVariant& value)
     return false;
 }
 
-const QVariant& Dataset::valueAt(int row, int column) const
+Row Dataset::currentRow() const
 {
-    return m_rows.at(m_view.at(row)).at(column);
-}
-
-const Row& Dataset::currentRow() const
-{
-    static const Row empty;
     if (m_view.isEmpty())
-        return empty;
-    return m_rows.at(m_view.at(m_current));
+        return {};
+    return m_store.row(m_view.at(m_current));
 }
 
 QVariant Dataset::currentValue(int column) const
 {
     if (m_state != State::Browse)
         return m_editRow.value(column);
-    const Row& row = currentRow();
-    return column < row.size() ? row.at(column) : QVariant();
+    if (m_view.isEmpty() || column < 0 || column >= m_store.columnCount())
+        return {};
+    return m_store.value(m_view.at(m_current), column);
 }
 
 void Dataset::setFilterText(const QString& text)
 {
     m_filterText = text;
     if (m_open && m_filtered)
-        rebuildView(false);
+        applyFilter(false);
 }
 
 void Dataset::setFiltered(bool on)
@@ -265,6 +317,8 @@ void Dataset::setFiltered(bool on)
 
 void Dataset::setSortText(const QString& text)
 {
+    if (text != m_sortText)
+        m_sortedValid = false;
     m_sortText = text;
     if (m_open)
         rebuildView(true);
@@ -306,15 +360,19 @@ void Dataset::setEditValue(int column, const QVariant& value)
 
 void Dataset::replaceCurrentRow(const Row& row)
 {
-    m_rows[m_view.at(m_current)] = row;
+    m_store.setRow(m_view.at(m_current), row);
+    m_sortedValid = false;
+    m_viewFilter.reset();
     m_state = State::Browse;
     emit rowChanged(m_current);
 }
 
 void Dataset::appendRow(const Row& row)
 {
-    m_rows.append(row);
-    m_view.append(int(m_rows.size()) - 1);
+    m_store.appendRow(row);
+    m_sortedValid = false;
+    m_viewFilter.reset();
+    m_view.append(m_store.rowCount() - 1);
     m_state = State::Browse;
     m_current = int(m_view.size()) - 1;
     m_bof = m_eof = false;
@@ -322,20 +380,24 @@ void Dataset::appendRow(const Row& row)
     emit currentChanged();
 }
 
-void Dataset::runSelect(const QString& sql, QStringList& columns, QVector<QMetaType>& types, QVector<Row>& rows)
+void Dataset::runSelect(const QString& sql, ColumnStore& store)
 {
     QSqlQuery query = runQuery(m_connection, sql);
+    // Numeric columns come as their exact text, never through a double.
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     const QSqlRecord record = query.record();
     const int n = record.count();
+    QStringList columns;
+    QVector<QMetaType> types;
     for (int i = 0; i < n; ++i) {
         columns << record.fieldName(i);
         types << record.field(i).metaType();
     }
+    store.reset(columns, types);
     while (query.next()) {
-        Row row(n);
+        store.beginRow();
         for (int i = 0; i < n; ++i)
-            row[i] = query.value(i);
-        rows.append(std::move(row));
+            store.setCell(i, query.value(i));
     }
 }
 
@@ -396,11 +458,11 @@ QString Query::bind(const QString& sql, const QMap<QString, QVariant>& params)
     return out;
 }
 
-void Query::fetch(QStringList& columns, QVector<QMetaType>& types, QVector<Row>& rows)
+void Query::fetch(ColumnStore& store)
 {
     if (m_sql.trimmed().isEmpty())
         throw DbError(QStringLiteral("%1: текст запроса пуст").arg(objectName()));
-    runSelect(boundSql(), columns, types, rows);
+    runSelect(boundSql(), store);
 }
 
 // ---------------------------------------------------------------- Table
@@ -410,10 +472,9 @@ Table::Table(Connection* connection, const QString& tableName, QObject* parent)
 {
 }
 
-void Table::fetch(QStringList& columns, QVector<QMetaType>& types, QVector<Row>& rows)
+void Table::fetch(ColumnStore& store)
 {
-    runSelect(QStringLiteral("select t.*, t.ctid::text as %1 from %2 t").arg(kRowIdColumn, m_table), columns, types,
-              rows);
+    runSelect(QStringLiteral("select t.*, t.ctid::text as %1 from %2 t").arg(kRowIdColumn, m_table), store);
 }
 
 void Table::post()
@@ -445,16 +506,14 @@ void Table::post()
                   : QStringLiteral("insert into %1 (%2) values (%3) returning *, ctid::text as %4")
                         .arg(m_table, names.join(QStringLiteral(", ")), literals.join(QStringLiteral(", ")), kRowIdColumn);
     }
-    QStringList c;
-    QVector<QMetaType> t;
-    QVector<Row> result;
-    runSelect(sql, c, t, result);
-    if (result.isEmpty())
+    ColumnStore result;
+    runSelect(sql, result);
+    if (result.rowCount() == 0)
         throw DbError(QStringLiteral("%1: строка изменена или удалена другим пользователем").arg(m_table));
     if (state() == State::Edit)
-        replaceCurrentRow(result.first());
+        replaceCurrentRow(result.row(0));
     else
-        appendRow(result.first());
+        appendRow(result.row(0));
 }
 
 // ---------------------------------------------------------------- Command

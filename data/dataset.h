@@ -1,4 +1,5 @@
 #pragma once
+#include "data/columns.h"
 #include "data/filterexpr.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 class Connection;
 class Dataset;
@@ -55,6 +57,8 @@ public:
     const QStringList& columns() const { return m_columns; }
     int columnIndex(const QString& name) const; // -1 when unknown
     QMetaType columnType(int column) const { return m_types.value(column); }
+    // Numeric columns read as exact decimals: their values are Decimal (see data/decimal.h),
+    // which converts to text, double and integers like any number.
     bool hasField(const QString& name) const { return columnIndex(name) >= 0; }
     Field field(const QString& name); // throws DbError when there is no such field
     Field fieldByName(const QString& name) { return field(name); }
@@ -73,9 +77,12 @@ public:
     bool locate(const QString& fieldName, const QVariant& value);
 
     // Values of view row `row` (0-based) or of the current row.
-    const QVariant& valueAt(int row, int column) const;
+    QVariant valueAt(int row, int column) const { return m_store.value(m_view.at(row), column); }
+    bool isNullAt(int row, int column) const { return m_store.isNull(m_view.at(row), column); }
     QVariant currentValue(int column) const;
     int sourceRow(int viewRow) const { return m_view.at(viewRow); }
+    // The rows as kept in memory, by source row.
+    const ColumnStore& store() const { return m_store; }
 
     QString filterText() const { return m_filterText; }
     void setFilterText(const QString& text);
@@ -98,23 +105,31 @@ signals:
     void rowChanged(int viewRow);
 
 protected:
-    // Runs the statement and returns it whole; throws DbError.
-    virtual void fetch(QStringList& columns, QVector<QMetaType>& types, QVector<Row>& rows) = 0;
-    void runSelect(const QString& sql, QStringList& columns, QVector<QMetaType>& types, QVector<Row>& rows);
+    // Runs the statement and reads its rows whole into `store`; throws DbError.
+    virtual void fetch(ColumnStore& store) = 0;
+    void runSelect(const QString& sql, ColumnStore& store);
 
     friend class Field;
     void setEditValue(int column, const QVariant& value);
-    const Row& currentRow() const;
+    Row currentRow() const;
     Row& editRow() { return m_editRow; }
     void replaceCurrentRow(const Row& row);
     void appendRow(const Row& row);
 
-    QVector<Row> m_rows;
-
 private:
     void rebuildView(bool keepPosition);
+    void applyFilter(bool keepPosition);
+    const QVector<int>& sortedRows();
     void setCurrent(int index);
 
+    ColumnStore m_store;
+    // All rows in the sort order, computed once per sort: a filter keeps a subsequence of it,
+    // so filtering never sorts again.
+    QVector<int> m_sorted;
+    bool m_sortedValid = false;
+    // The filter the view was last built with, when the view holds exactly the rows passing
+    // it; a narrower filter then looks only at the view.
+    std::optional<RowFilter> m_viewFilter;
     Connection* m_connection;
     bool m_open = false;
     QStringList m_columns;
@@ -149,7 +164,7 @@ public:
     static QString bind(const QString& sql, const QMap<QString, QVariant>& params);
 
 protected:
-    void fetch(QStringList& columns, QVector<QMetaType>& types, QVector<Row>& rows) override;
+    void fetch(ColumnStore& store) override;
 
 private:
     QString m_sql;
@@ -167,7 +182,7 @@ public:
     void post() override;
 
 protected:
-    void fetch(QStringList& columns, QVector<QMetaType>& types, QVector<Row>& rows) override;
+    void fetch(ColumnStore& store) override;
 
 private:
     QString m_table;

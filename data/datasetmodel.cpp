@@ -1,5 +1,6 @@
 #include "data/datasetmodel.h"
 #include "data/dataset.h"
+#include "data/decimal.h"
 
 #include <QLocale>
 
@@ -56,6 +57,8 @@ QString DatasetModel::displayText(const QVariant& value, int decimals)
 {
     if (value.isNull() || !value.isValid())
         return {};
+    if (value.metaType() == QMetaType::fromType<Decimal>())
+        return value.value<Decimal>().toDisplay(decimals);
     static const QLocale ru(QLocale::Russian, QLocale::Russia);
     switch (value.metaType().id()) {
     case QMetaType::Double:

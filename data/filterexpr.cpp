@@ -1,4 +1,5 @@
 #include "data/filterexpr.h"
+#include "data/columns.h"
 #include "data/dberror.h"
 #include "data/sqltext.h"
 
@@ -8,9 +9,14 @@
 
 namespace {
 
+bool isDecimal(const QVariant& v)
+{
+    return v.metaType() == QMetaType::fromType<Decimal>();
+}
+
 bool isNumeric(const QVariant& v)
 {
-    return sql::isNumber(v);
+    return sql::isNumber(v) || isDecimal(v);
 }
 
 QDateTime asDateTime(const QVariant& v)
@@ -126,7 +132,133 @@ struct RowFilter::Node {
     // pattern through a regular expression.
     enum class Shape { Exact, Prefix, Suffix, Contains, Pattern } shape = Shape::Pattern;
     QString needle;
+    QString foldedNeedle; // the needle case-folded, matched against folded texts
     QRegularExpression pattern;
+    // Per distinct text of the searched column: -1 not yet tested, 0 no, 1 yes.
+    mutable std::vector<qint8> hits;
+
+    bool likeText(const QString& text) const
+    {
+        switch (shape) {
+        case Shape::Exact: return text.compare(needle, Qt::CaseInsensitive) == 0;
+        case Shape::Prefix: return text.startsWith(needle, Qt::CaseInsensitive);
+        case Shape::Suffix: return text.endsWith(needle, Qt::CaseInsensitive);
+        case Shape::Contains: return text.contains(needle, Qt::CaseInsensitive);
+        case Shape::Pattern: return pattern.match(text).hasMatch();
+        }
+        return false;
+    }
+
+    bool likeFolded(QStringView folded) const
+    {
+        switch (shape) {
+        case Shape::Exact: return folded == QStringView(foldedNeedle);
+        case Shape::Prefix: return folded.startsWith(foldedNeedle);
+        case Shape::Suffix: return folded.endsWith(foldedNeedle);
+        case Shape::Contains: return folded.contains(foldedNeedle);
+        case Shape::Pattern: break;
+        }
+        return false;
+    }
+
+    void prepare(const ColumnStore& store) const
+    {
+        if (left)
+            left->prepare(store);
+        if (right)
+            right->prepare(store);
+        if (kind == Like && shape != Shape::Pattern && store.kind(column) == ColumnStore::Kind::Text)
+            hits.assign(size_t(store.textCount(column)), qint8(-1));
+        else
+            hits.clear();
+    }
+
+    bool evalStore(const ColumnStore& store, int row) const
+    {
+        switch (kind) {
+        case Or: return left->evalStore(store, row) || right->evalStore(store, row);
+        case And: return left->evalStore(store, row) && right->evalStore(store, row);
+        case Not: return !left->evalStore(store, row);
+        case IsNull: return store.isNull(row, column) != negate;
+        case Like: {
+            if (store.isNull(row, column))
+                return false;
+            if (shape != Shape::Pattern && store.kind(column) == ColumnStore::Kind::Text) {
+                const quint32 id = store.textId(row, column);
+                if (!hits.empty()) {
+                    qint8& hit = hits[id];
+                    if (hit < 0)
+                        hit = likeFolded(store.foldedText(column, id)) ? 1 : 0;
+                    return (hit == 1) != negate;
+                }
+                return likeFolded(store.foldedText(column, id)) != negate;
+            }
+            return likeText(store.value(row, column).toString()) != negate;
+        }
+        case Compare: {
+            if (store.isNull(row, column) || value.isNull())
+                return false;
+            int c = 0;
+            const ColumnStore::Kind k = store.kind(column);
+            const int vt = value.metaType().id();
+            if (k == ColumnStore::Kind::Int && (vt == QMetaType::LongLong || vt == QMetaType::Int)) {
+                const qint64 x = store.intAt(row, column), y = value.toLongLong();
+                c = x < y ? -1 : (x > y ? 1 : 0);
+            } else if ((k == ColumnStore::Kind::Int || k == ColumnStore::Kind::Double)
+                       && (vt == QMetaType::LongLong || vt == QMetaType::Int || vt == QMetaType::Double)) {
+                const double x = store.doubleAt(row, column), y = value.toDouble();
+                c = x < y ? -1 : (x > y ? 1 : 0);
+            } else {
+                c = compareValues(store.value(row, column), value);
+            }
+            return compareResult(c);
+        }
+        }
+        return false;
+    }
+
+    bool compareResult(int c) const
+    {
+        if (op == QLatin1String("=")) return c == 0;
+        if (op == QLatin1String("<>")) return c != 0;
+        if (op == QLatin1String("<")) return c < 0;
+        if (op == QLatin1String(">")) return c > 0;
+        if (op == QLatin1String("<=")) return c <= 0;
+        return c >= 0;
+    }
+
+    // Whether this (newer) tree passes only rows that `wider` passes; `positive` is false under
+    // an odd number of negations.
+    bool narrows(const Node& wider, bool positive) const
+    {
+        if (kind != wider.kind || column != wider.column || negate != wider.negate || op != wider.op)
+            return false;
+        switch (kind) {
+        case Or:
+        case And:
+            return left->narrows(*wider.left, positive) && right->narrows(*wider.right, positive);
+        case Not: return left->narrows(*wider.left, !positive);
+        case IsNull: return true;
+        case Compare: return value == wider.value && value.metaType() == wider.value.metaType();
+        case Like: {
+            if (shape != wider.shape)
+                return false;
+            if (shape == Shape::Pattern)
+                return pattern.pattern() == wider.pattern.pattern();
+            if (foldedNeedle == wider.foldedNeedle)
+                return true;
+            if (!positive || negate)
+                return false;
+            switch (shape) {
+            case Shape::Prefix: return foldedNeedle.startsWith(wider.foldedNeedle);
+            case Shape::Suffix: return foldedNeedle.endsWith(wider.foldedNeedle);
+            case Shape::Contains: return foldedNeedle.contains(wider.foldedNeedle);
+            default: return false;
+            }
+        }
+        }
+        return false;
+    }
 
     bool eval(const Row& row) const
     {
@@ -142,28 +274,13 @@ struct RowFilter::Node {
             const QVariant& v = row.at(column);
             if (v.isNull())
                 return false;
-            const QString text = v.toString();
-            bool hit = false;
-            switch (shape) {
-            case Shape::Exact: hit = text.compare(needle, Qt::CaseInsensitive) == 0; break;
-            case Shape::Prefix: hit = text.startsWith(needle, Qt::CaseInsensitive); break;
-            case Shape::Suffix: hit = text.endsWith(needle, Qt::CaseInsensitive); break;
-            case Shape::Contains: hit = text.contains(needle, Qt::CaseInsensitive); break;
-            case Shape::Pattern: hit = pattern.match(text).hasMatch(); break;
-            }
-            return hit != negate;
+            return likeText(v.toString()) != negate;
         }
         case Compare: {
             const QVariant& v = row.at(column);
             if (v.isNull() || !v.isValid() || value.isNull())
                 return false;
-            const int c = compareValues(v, value);
-            if (op == QLatin1String("=")) return c == 0;
-            if (op == QLatin1String("<>")) return c != 0;
-            if (op == QLatin1String("<")) return c < 0;
-            if (op == QLatin1String(">")) return c > 0;
-            if (op == QLatin1String("<=")) return c <= 0;
-            return c >= 0;
+            return compareResult(compareValues(v, value));
         }
         }
         return false;
@@ -322,6 +439,7 @@ private:
         const QString inner = pattern.mid(leading ? 1 : 0, pattern.size() - (leading ? 1 : 0) - (trailing ? 1 : 0));
         if (!inner.contains(wild)) {
             node.needle = inner;
+            node.foldedNeedle = inner.toCaseFolded();
             node.shape = leading && trailing ? Shape::Contains
                        : leading             ? Shape::Suffix
                        : trailing            ? Shape::Prefix
@@ -354,6 +472,8 @@ int compareValues(const QVariant& a, const QVariant& b)
     const bool bn = b.isNull() || !b.isValid();
     if (an || bn)
         return an == bn ? 0 : (an ? -1 : 1);
+    if (isDecimal(a) && isDecimal(b))
+        return Decimal::compare(a.value<Decimal>(), b.value<Decimal>());
     if (isNumeric(a) && isNumeric(b)) {
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
@@ -394,6 +514,53 @@ RowFilter RowFilter::parse(const QString& text, const ColumnResolver& columns)
 bool RowFilter::matches(const Row& row) const
 {
     return !m_root || m_root->eval(row);
+}
+
+bool RowFilter::matches(const ColumnStore& store, int row) const
+{
+    if (!m_root)
+        return true;
+    m_root->prepare(store);
+    const bool hit = m_root->evalStore(store, row);
+    m_root->prepare(store);
+    return hit;
+}
+
+QVector<int> RowFilter::select(const ColumnStore& store, const QVector<int>& candidates) const
+{
+    if (!m_root)
+        return candidates;
+    m_root->prepare(store);
+    QVector<int> out;
+    out.reserve(candidates.size());
+    for (int row : candidates)
+        if (m_root->evalStore(store, row))
+            out.append(row);
+    return out;
+}
+
+QVector<int> RowFilter::selectAll(const ColumnStore& store) const
+{
+    QVector<int> out;
+    const int n = store.rowCount();
+    out.reserve(n);
+    if (!m_root) {
+        for (int i = 0; i < n; ++i)
+            out.append(i);
+        return out;
+    }
+    m_root->prepare(store);
+    for (int i = 0; i < n; ++i)
+        if (m_root->evalStore(store, i))
+            out.append(i);
+    return out;
+}
+
+bool RowFilter::narrows(const RowFilter& wider) const
+{
+    if (!wider.m_root)
+        return true;
+    return m_root && m_root->narrows(*wider.m_root, true);
 }
 
 RowSort RowSort::parse(const QString& text, const ColumnResolver& columns)
@@ -488,6 +655,54 @@ void RowSort::sortIndices(QVector<int>& indices, const QVector<Row>& rows) const
         }
         return false;
     });
+}
+
+void RowSort::sortIndices(QVector<int>& indices, const ColumnStore& store) const
+{
+    if (m_keys.isEmpty())
+        return;
+    // Per key one integer or a direct cell comparison: texts by the rank of their folded form,
+    // numbers, flags and dates by value, anything else by comparing the values themselves.
+    struct Key {
+        int column;
+        bool descending;
+        bool variant;
+        std::vector<quint32> ranks; // texts: rank per row
+    };
+    std::vector<Key> keys;
+    keys.reserve(m_keys.size());
+    for (const RowSort::Key& k : m_keys) {
+        Key key{k.column, k.descending, store.kind(k.column) == ColumnStore::Kind::Variant, {}};
+        if (store.kind(k.column) == ColumnStore::Kind::Text) {
+            const std::vector<quint32>& textRanks = store.textRanks(k.column);
+            key.ranks.resize(size_t(store.rowCount()));
+            for (int i : indices)
+                if (!store.isNull(i, k.column))
+                    key.ranks[i] = textRanks[store.textId(i, k.column)];
+        }
+        keys.push_back(std::move(key));
+    }
+    auto compare = [&](const Key& key, int a, int b) -> int {
+        const bool an = store.isNull(a, key.column), bn = store.isNull(b, key.column);
+        if (an || bn)
+            return an == bn ? 0 : (an ? -1 : 1);
+        if (!key.ranks.empty())
+            return key.ranks[a] < key.ranks[b] ? -1 : (key.ranks[a] > key.ranks[b] ? 1 : 0);
+        if (key.variant)
+            return compareValues(store.value(a, key.column), store.value(b, key.column));
+        return store.compareCells(key.column, a, b);
+    };
+    auto less = [&](int a, int b) {
+        for (const Key& key : keys) {
+            const int c = compare(key, a, b);
+            if (c != 0)
+                return key.descending ? c > 0 : c < 0;
+        }
+        return false;
+    };
+    if (std::is_sorted(indices.begin(), indices.end(), less))
+        return;
+    std::stable_sort(indices.begin(), indices.end(), less);
 }
 
 bool RowSort::less(const Row& a, const Row& b) const

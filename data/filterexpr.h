@@ -12,6 +12,7 @@
 // a column the dataset lacks, raises DbError with a plain message.
 
 using Row = QVector<QVariant>;
+class ColumnStore;
 using ColumnResolver = std::function<int(const QString& name)>; // -1 when unknown
 
 class RowFilter {
@@ -24,6 +25,18 @@ public:
     static RowFilter parse(const QString& text, const ColumnResolver& columns);
     bool matches(const Row& row) const;
     bool isEmpty() const { return !m_root; }
+
+    // The same test over rows kept column by column. select() keeps the candidate rows that
+    // pass, in their order; a search over a text column tests each distinct text once, on its
+    // case-folded form.
+    bool matches(const ColumnStore& store, int row) const;
+    QVector<int> select(const ColumnStore& store, const QVector<int>& candidates) const;
+    QVector<int> selectAll(const ColumnStore& store) const;
+
+    // True when every row that passes this filter also passes `wider`: the two texts are the
+    // same but for search texts that extend the wider one's ('%ab%' after '%a%', 'ab%' after
+    // 'a%'), so a keystroke that extends the search need only look at the rows still shown.
+    bool narrows(const RowFilter& wider) const;
 
     struct Node;
 
@@ -45,6 +58,7 @@ public:
     // Sorts row indices (stable) by this order; keys are computed once per row, not per
     // comparison, so large lists sort quickly.
     void sortIndices(QVector<int>& indices, const QVector<Row>& rows) const;
+    void sortIndices(QVector<int>& indices, const ColumnStore& store) const;
     const QVector<Key>& keys() const { return m_keys; }
 
 private:

@@ -1,4 +1,5 @@
 #include "items/tform10.h"
+#include "app/forms.h"
 #include "catalogues/tform8.h"
 #include "data/datamodule6.h"
 #include "data/transaction.h"
@@ -12,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm10* Form10 = nullptr;
+FormRef<TForm10> Form10;
 
 TForm10::TForm10(QWidget* parent)
     : EditDialog({.name = "Form10",

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 
 class LookupCombo;
@@ -37,4 +38,4 @@ protected:
     Outcome store() override;
 };
 
-extern TForm10* Form10;
+extern FormRef<TForm10> Form10;

@@ -1,4 +1,5 @@
 #include "items/tform3.h"
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 #include "data/datamodule6.h"
 #include "data/sharedsql.h"
@@ -13,7 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm3* Form3 = nullptr;
+FormRef<TForm3> Form3;
 
 TForm3::TForm3(QWidget* parent) : TForm3(DataModule6->inventory_items, nullptr, parent)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "items/itemslist.h"
 
 #include <QHash>
@@ -62,4 +63,4 @@ private:
     QHash<int, PickWriter> m_writers;
 };
 
-extern TForm3* Form3;
+extern FormRef<TForm3> Form3;

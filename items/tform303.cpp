@@ -1,11 +1,12 @@
 #include "items/tform303.h"
+#include "app/forms.h"
 #include "data/datamodule6.h"
 #include "items/tform33.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm303* Form303 = nullptr;
+FormRef<TForm303> Form303;
 
 namespace {
 Query* ownItems(QObject* owner)

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "items/itemslist.h"
 
 class Query;
@@ -18,4 +19,4 @@ protected:
     void pick() override;
 };
 
-extern TForm303* Form303;
+extern FormRef<TForm303> Form303;

@@ -1,4 +1,5 @@
 #include "items/tform33.h"
+#include "app/forms.h"
 #include "data/datamodule6.h"
 #include "data/sqltext.h"
 #include "items/tform10.h"
@@ -21,7 +22,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm33* Form33 = nullptr;
+FormRef<TForm33> Form33;
 
 namespace procsql {
 const char* const products =

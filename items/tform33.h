@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include <QDialog>
 
 class Dataset;
@@ -66,7 +67,7 @@ private:
     void showTotal();
 };
 
-extern TForm33* Form33;
+extern FormRef<TForm33> Form33;
 
 // Query texts of the pickers that the process editor opens.
 namespace procsql {

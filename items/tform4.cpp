@@ -1,4 +1,5 @@
 #include "items/tform4.h"
+#include "app/forms.h"
 #include "data/datamodule6.h"
 #include "items/tform33.h"
 #include "ui/dbgrid.h"
@@ -7,7 +8,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
-TForm4* Form4 = nullptr;
+FormRef<TForm4> Form4;
 
 TForm4::TForm4(QWidget* parent)
     : CatalogueForm({.name = "Form4",

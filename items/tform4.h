@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/catalogue.h"
 
 // "Техпроцессы (4)": the technological processes over the shared `proc_tech`, each with its
@@ -21,4 +22,4 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-extern TForm4* Form4;
+extern FormRef<TForm4> Form4;

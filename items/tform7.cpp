@@ -1,4 +1,5 @@
 #include "items/tform7.h"
+#include "app/forms.h"
 #include "data/datamodule6.h"
 #include "data/dberror.h"
 #include "data/sqltext.h"
@@ -6,7 +7,7 @@
 
 #include <QLineEdit>
 
-TForm7* Form7 = nullptr;
+FormRef<TForm7> Form7;
 
 TForm7::TForm7(QWidget* parent)
     : EditDialog({.name = "Form7",

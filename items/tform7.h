@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 
 class LookupCombo;
@@ -37,4 +38,4 @@ private:
     QString kindKey() const;
 };
 
-extern TForm7* Form7;
+extern FormRef<TForm7> Form7;

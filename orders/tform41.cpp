@@ -10,7 +10,7 @@
 
 #include <QHeaderView>
 
-TForm41* Form41 = nullptr;
+FormRef<TForm41> Form41;
 
 namespace {
 const QString kHasAcceptedLines = QStringLiteral("У ордера есть принятые строки спецификации!\nУдаление невозможно.");

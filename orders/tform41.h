@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/catalogue.h"
 
 class Query;
@@ -21,4 +22,4 @@ public:
     void DBGridEh1DblClick();
 };
 
-extern TForm41* Form41;
+extern FormRef<TForm41> Form41;

@@ -21,7 +21,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-TForm42* Form42 = nullptr;
+FormRef<TForm42> Form42;
 
 using formkit::named;
 

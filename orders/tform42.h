@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include <QDialog>
 
 class DbGrid;
@@ -38,4 +39,4 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-extern TForm42* Form42;
+extern FormRef<TForm42> Form42;

@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm43* Form43 = nullptr;
+FormRef<TForm43> Form43;
 
 using formkit::named;
 

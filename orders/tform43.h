@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 
 class DatePicker;
@@ -39,4 +40,4 @@ private:
     QWidget* pickedBox(QLineEdit* box, QPushButton* button);
 };
 
-extern TForm43* Form43;
+extern FormRef<TForm43> Form43;

@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm44* Form44 = nullptr;
+FormRef<TForm44> Form44;
 
 using formkit::named;
 

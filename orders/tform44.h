@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include <QDialog>
 
 class LookupCombo;
@@ -40,4 +41,4 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-extern TForm44* Form44;
+extern FormRef<TForm44> Form44;

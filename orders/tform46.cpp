@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <cmath>
 
-TForm46* Form46 = nullptr;
+FormRef<TForm46> Form46;
 
 // One row per product, its lines' material and paint, over the lines of every state. Each line
 // counts once, under the material it was ordered with; the stock is every stock row of that

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "orders/overviewform.h"
 
 // "Текущее производство (46)": order lines summed by product, material and paint, with the
@@ -20,4 +21,4 @@ protected:
     virtual void openReserve(qlonglong productId);
 };
 
-extern TForm46* Form46;
+extern FormRef<TForm46> Form46;

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm47* Form47 = nullptr;
+FormRef<TForm47> Form47;
 
 using formkit::button;
 using formkit::named;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include <QDialog>
 
 class DbGrid;
@@ -32,4 +33,4 @@ public:
     void done(int result) override;
 };
 
-extern TForm47* Form47;
+extern FormRef<TForm47> Form47;

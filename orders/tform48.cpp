@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm48* Form48 = nullptr;
+FormRef<TForm48> Form48;
 
 using formkit::button;
 using formkit::named;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include <QDialog>
 
 class DbGrid;
@@ -32,4 +33,4 @@ private:
     void showCurrentLine();
 };
 
-extern TForm48* Form48;
+extern FormRef<TForm48> Form48;

@@ -13,7 +13,7 @@
 #include <QDate>
 #include <QPushButton>
 
-TForm55* Form55 = nullptr;
+FormRef<TForm55> Form55;
 
 // Every line, newest order first, one row per line. The material is the one the line was
 // ordered with; stock figures sum each stock row of the item once (summed per item in one pass,

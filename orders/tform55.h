@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "orders/overviewform.h"
 
 // "Заявки в производство (55)": every order line with its progress, needs and stock. From the
@@ -21,4 +22,4 @@ public:
     void Button2Click();
 };
 
-extern TForm55* Form55;
+extern FormRef<TForm55> Form55;

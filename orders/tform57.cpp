@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm57* Form57 = nullptr;
+FormRef<TForm57> Form57;
 
 using formkit::button;
 using formkit::named;

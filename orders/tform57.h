@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include <QDialog>
 
 class LookupCombo;
@@ -33,4 +34,4 @@ private:
     void reread();
 };
 
-extern TForm57* Form57;
+extern FormRef<TForm57> Form57;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <cmath>
 
-TForm59* Form59 = nullptr;
+FormRef<TForm59> Form59;
 
 const char* const TForm59::kGdsNeededSql =
     "select sum(as2.cnt*ii.massa) as all_gds_need, sum(as2.cnt*ii.massa)- (case (select sum(s.count) as sum_cnt "

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "orders/overviewform.h"
 #include "orders/rowcolors.h"
 
@@ -18,4 +19,4 @@ public:
     RowColors rowColors(int row) const;
 };
 
-extern TForm59* Form59;
+extern FormRef<TForm59> Form59;

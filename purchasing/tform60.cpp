@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-TForm60* Form60 = nullptr;
+FormRef<TForm60> Form60;
 
 namespace {
 

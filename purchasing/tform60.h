@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/catalogue.h"
 
 class Query;
@@ -22,4 +23,4 @@ private:
     TForm60(Query* requests, QWidget* parent);
 };
 
-extern TForm60* Form60;
+extern FormRef<TForm60> Form60;

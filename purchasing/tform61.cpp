@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm61* Form61 = nullptr;
+FormRef<TForm61> Form61;
 
 namespace {
 

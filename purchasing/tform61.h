@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 
 class DatePicker;
@@ -32,4 +33,4 @@ protected:
     bool inputsComplete() const override;
 };
 
-extern TForm61* Form61;
+extern FormRef<TForm61> Form61;

@@ -27,7 +27,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-TForm11* Form11 = nullptr;
+FormRef<TForm11> Form11;
 
 using formkit::button;
 using formkit::labelFor;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include <QDialog>
 
 class Command;
@@ -121,4 +122,4 @@ private:
     void reopenBrigade(int recNo);
 };
 
-extern TForm11* Form11;
+extern FormRef<TForm11> Form11;

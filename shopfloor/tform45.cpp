@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-TForm45* Form45 = nullptr;
+FormRef<TForm45> Form45;
 
 using formkit::button;
 using formkit::named;

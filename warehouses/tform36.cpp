@@ -7,7 +7,7 @@
 
 #include <QPushButton>
 
-TForm36* Form36 = nullptr;
+FormRef<TForm36> Form36;
 
 namespace {
 QVector<GridColumn> stockColumns()

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "warehouses/stockview.h"
 
 // "Склад ТМЦ (36)": the stock rows of the raw-materials and blanks warehouses (the shared
@@ -18,4 +19,4 @@ public:
     void openHandOut();
 };
 
-extern TForm36* Form36;
+extern FormRef<TForm36> Form36;

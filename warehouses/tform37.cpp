@@ -11,7 +11,7 @@
 
 #include <QPushButton>
 
-TForm37* Form37 = nullptr;
+FormRef<TForm37> Form37;
 
 const QString TForm37::kHasAcceptedLines =
     QStringLiteral("У ордера есть принятые строки спецификации!\nУдаление невозможно.");

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/catalogue.h"
 
 class Query;
@@ -26,4 +27,4 @@ public:
     static const QString kHasAcceptedLines;
 };
 
-extern TForm37* Form37;
+extern FormRef<TForm37> Form37;

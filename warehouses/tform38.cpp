@@ -20,7 +20,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-TForm38* Form38 = nullptr;
+FormRef<TForm38> Form38;
 
 const QString TForm38::kAcceptedLine = QStringLiteral("Невозможно удалить принятую строку спецификации!");
 

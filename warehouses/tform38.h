@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include <QDialog>
 
 class DbGrid;
@@ -48,4 +49,4 @@ private:
     void rereadLines(int recNo);
 };
 
-extern TForm38* Form38;
+extern FormRef<TForm38> Form38;

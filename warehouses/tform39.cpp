@@ -8,7 +8,7 @@
 
 #include <QLineEdit>
 
-TForm39* Form39 = nullptr;
+FormRef<TForm39> Form39;
 
 TForm39::TForm39(QWidget* parent)
     : EditDialog({.name = "Form39",

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 
 class DatePicker;
@@ -36,4 +37,4 @@ private:
     QString documentNumber() const;
 };
 
-extern TForm39* Form39;
+extern FormRef<TForm39> Form39;

@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm40* Form40 = nullptr;
+FormRef<TForm40> Form40;
 
 const char* const TForm40::kPickerSql =
     "SELECT os.s_caption as s_type, ii.marka, massa, width, ral, ral_cons, thick, ii.id, id_nom,  n.s_caption s_nom, "

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 
 class QLabel;
@@ -41,4 +42,4 @@ private:
     QString numberText(const QLineEdit* box) const;
 };
 
-extern TForm40* Form40;
+extern FormRef<TForm40> Form40;

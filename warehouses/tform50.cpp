@@ -6,7 +6,7 @@
 
 #include <QPushButton>
 
-TForm50* Form50 = nullptr;
+FormRef<TForm50> Form50;
 
 namespace {
 const char* const kStockSql =

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "warehouses/stockview.h"
 
 class Query;
@@ -22,4 +23,4 @@ public:
     void openFinishedGoodsReceipts();
 };
 
-extern TForm50* Form50;
+extern FormRef<TForm50> Form50;

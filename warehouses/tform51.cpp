@@ -9,7 +9,7 @@
 
 #include <QPushButton>
 
-TForm51* Form51 = nullptr;
+FormRef<TForm51> Form51;
 
 namespace {
 

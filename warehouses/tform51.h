@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/catalogue.h"
 
 class Query;
@@ -30,4 +31,4 @@ private:
     TForm51(Query* orders, QWidget* parent);
 };
 
-extern TForm51* Form51;
+extern FormRef<TForm51> Form51;

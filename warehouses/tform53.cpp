@@ -18,7 +18,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-TForm53* Form53 = nullptr;
+FormRef<TForm53> Form53;
 
 namespace {
 

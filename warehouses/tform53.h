@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include <QDialog>
 
 class DbGrid;
@@ -53,4 +54,4 @@ private:
     void rereadFinishedGoodsStock();
 };
 
-extern TForm53* Form53;
+extern FormRef<TForm53> Form53;

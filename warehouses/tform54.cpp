@@ -5,7 +5,7 @@
 #include "ui/formkit.h"
 #include "ui/lookupcombo.h"
 
-TForm54* Form54 = nullptr;
+FormRef<TForm54> Form54;
 
 TForm54::TForm54(QWidget* parent)
     : EditDialog({.name = "Form54",

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/forms.h"
 #include "catalogues/editdialog.h"
 
 class DatePicker;
@@ -25,4 +26,4 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-extern TForm54* Form54;
+extern FormRef<TForm54> Form54;

@@ -55,6 +55,10 @@ struct CatalogueScreens {
     static void make(T*& form) { form = new T; }
     template <class T>
     static void drop(T*& form) { delete form; form = nullptr; }
+    template <class T>
+    static void make(FormRef<T>& form) { form = new T; }
+    template <class T>
+    static void drop(FormRef<T>& form) { delete form.peek(); form = nullptr; }
 
     void create()
     {

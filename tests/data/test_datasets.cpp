@@ -2,6 +2,7 @@
 #include "data/connection.h"
 #include "data/datamodule6.h"
 #include "data/dberror.h"
+#include "data/decimal.h"
 #include "data/sqltext.h"
 #include "data/transaction.h"
 #include "support/testdb.h"
@@ -206,6 +207,87 @@ private slots:
         // Queries are read-only.
         dm->role->open();
         QVERIFY_THROWS_EXCEPTION(DbError, dm->role->post());
+    }
+
+    // Typing into a search box narrows the view keystroke by keystroke; whatever the path (longer,
+    // shorter, another text, the sort changed between), the rows are those a fresh filter gives.
+    void searchAsTypedMatchesAFreshFilter()
+    {
+        QStringList values;
+        const QStringList stems{"Сварка", "сверловка", "СВАРКА шва", "Svarka", "Гибка", "гиБКА листа", "Резка"};
+        for (int i = 0; i < 300; ++i)
+            values << QString("(%1, %2)").arg(sql::quote(stems[i % stems.size()] + " " + QString::number(i % 37)),
+                                               i % 5 ? sql::quote(QString::number(i % 11)) : QString("null"));
+        db->exec("insert into mnf_operation.operation_type(s_caption, s_description) values " + values.join(','));
+        Query* ot = dm->operation_type;
+        Query fresh(dm->ADO_DB, ot->sql());
+        ot->setSortText("s_caption DESC");
+        ot->open();
+        ot->setFiltered(true);
+        const QStringList typed{"%с%", "%св%", "%сва%", "%свар%", "%сварка 1%", "%сварка%", "%СВ%", "%ка 3%",
+                                "%ка 3%' and s_description is not null and s_caption like '%а%", "св%", "сва%",
+                                "с%", "Сварка 2%", "%"};
+        for (const QString& search : typed) {
+            const QString filter = "s_caption like '" + search + "'";
+            ot->setFilterText(filter);
+            if (search == "с%")
+                ot->setSortText("s_description, s_caption");
+            fresh.close();
+            fresh.setSortText(ot->sortText());
+            fresh.setFilterText(filter);
+            fresh.setFiltered(true);
+            fresh.open();
+            QCOMPARE(captions(ot), captions(&fresh));
+            QVERIFY2(ot->recordCount() > 0 || search.contains("'"), qPrintable(search));
+        }
+    }
+
+    // Numeric columns read exactly; integers, flags, dates and repeated texts as before.
+    void valuesKeepTheirTypes()
+    {
+        dm->Control->setSql("select 0.1234567::numeric as a, 99999999999999999999::numeric as b, 2.5::float8 as c, "
+                            "12::int4 as d, 12::int8 as e, true as f, '2026-03-05'::date as g, null::numeric as h, "
+                            "'Цех' as i from generate_series(1, 3)");
+        dm->Control->open();
+        QCOMPARE(dm->Control->field("a").asString(), QString("0.1234567"));
+        QCOMPARE(dm->Control->field("b").asString(), QString("99999999999999999999"));
+        QCOMPARE(dm->Control->field("b").value().value<Decimal>().toDisplay(), QString("99 999 999 999 999 999 999")
+                     .replace(' ', QLocale(QLocale::Russian, QLocale::Russia).groupSeparator()));
+        QCOMPARE(dm->Control->field("c").value().metaType().id(), int(QMetaType::Double));
+        QCOMPARE(dm->Control->field("d").value().metaType().id(), int(QMetaType::Int));
+        QCOMPARE(dm->Control->field("e").value().metaType().id(), int(QMetaType::LongLong));
+        QCOMPARE(dm->Control->field("f").value(), QVariant(true));
+        QCOMPARE(dm->Control->field("g").asDate(), QDate(2026, 3, 5));
+        QVERIFY(dm->Control->field("h").isNull());
+        QCOMPARE(dm->Control->field("h").asDouble(), 0.0);
+        dm->Control->last();
+        QCOMPARE(dm->Control->field("i").asString(), QString("Цех"));
+        QVERIFY(dm->Control->store().textCount(dm->Control->columnIndex("i")) == 1); // stored once
+    }
+
+    void decimalsCompareAndRound_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("order");
+        QTest::newRow("scale does not matter") << "2.5000" << "2.5" << 0;
+        QTest::newRow("longer integer part") << "10" << "9.99" << 1;
+        QTest::newRow("negatives") << "-10" << "-9.99" << -1;
+        QTest::newRow("beyond a double") << "0.10000000000000000001" << "0.1" << 1;
+        QTest::newRow("NaN last") << "NaN" << "99999999999999999999" << 1;
+    }
+    void decimalsCompareAndRound()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, order);
+        QCOMPARE(Decimal::compare(Decimal::fromText(a), Decimal::fromText(b)), order);
+        QCOMPARE(Decimal::compare(Decimal::fromText(b), Decimal::fromText(a)), -order);
+        QCOMPARE(Decimal::fromText("2.345").rounded(2).text(), QString("2.35"));
+        QCOMPARE(Decimal::fromText("-9.995").rounded(2).text(), QString("-10.00"));
+        QCOMPARE(Decimal::fromText("-0.004").rounded(2).text(), QString("0.00"));
+        QVERIFY(!Decimal::fromText("1,5").isValid());
+        QVERIFY(!Decimal::fromText("").isValid());
     }
 
     void transactionRollsBackUnlessCommitted()

@@ -45,9 +45,9 @@ struct OrdersDb {
     qlonglong cutting = 0, bending = 0;     // the bracket's operations, in order
 
     template <class T>
-    static void make(T*& form) { form = new T; }
+    static void make(FormRef<T>& form) { form = new T; }
     template <class T>
-    static void drop(T*& form) { delete form; form = nullptr; }
+    static void drop(FormRef<T>& form) { delete form.peek(); form = nullptr; }
 
     void start()
     {
