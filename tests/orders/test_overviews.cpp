@@ -1,5 +1,6 @@
 // The production overviews: current production, the lines overview with clearing works and
 // orders for stock, and the materials demand.
+#include "support/numbertext.h"
 #include "fixture.h"
 #include "orders/clearworks.h"
 
@@ -127,7 +128,7 @@ private slots:
         for (int row = 0; row < Form46->DBGridEh1->model()->rowCount(); ++row) {
             QStringList cells;
             for (int column = 0; column < 8; ++column)
-                cells << Form46->DBGridEh1->cellText(row, column);
+                cells << plainNumber(Form46->DBGridEh1->cellText(row, column));
             rows << cells.join('|');
         }
         rows.sort();
@@ -181,10 +182,10 @@ private slots:
         fx.process(fx.bracket, fx.sheet);
         showOverview(Form55);
         QCOMPARE(Form55->DBGridEh1->model()->rowCount(), 3);
-        QCOMPARE(cell(Form55, 2, "Склад ТМЦ"), QString("20"));
-        QCOMPARE(cell(Form55, 2, "Потреб. ТМЦ"), QString("25"));
-        QCOMPARE(cell(Form55, 2, "Склад краска"), QString("6"));
-        QCOMPARE(cell(Form55, 2, "Потреб. краски"), QString("1"));
+        QCOMPARE(plainNumber(cell(Form55, 2, "Склад ТМЦ")), QString("20"));
+        QCOMPARE(plainNumber(cell(Form55, 2, "Потреб. ТМЦ")), QString("25"));
+        QCOMPARE(plainNumber(cell(Form55, 2, "Склад краска")), QString("6"));
+        QCOMPARE(plainNumber(cell(Form55, 2, "Потреб. краски")), QString("1"));
         QCOMPARE(cell(Form55, 1, "Краска"), QString("Без покраски"));
         closeOverview(Form55);
 
@@ -360,7 +361,7 @@ private slots:
         for (const Case& c : cases) {
             const int row = rowOf(Form59, "marka", QString(c.material));
             QVERIFY2(row >= 0, c.material);
-            QCOMPARE(cell(Form59, row, "Купить"), c.toBuy);
+            QCOMPARE(plainNumber(cell(Form59, row, "Купить")), c.toBuy);
             const RowColors colors = Form59->rowColors(row);
             QCOMPARE(colors.background, c.background);
             QCOMPARE(colors.text, c.text);

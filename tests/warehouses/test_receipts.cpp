@@ -1,5 +1,6 @@
 // Raw-material receipts through their screens: orders, lines, acceptance into stock with the
 // average unit price, deletions and their refusals, the list's sorts, and two workstations.
+#include "support/numbertext.h"
 #include "data/connection.h"
 #include "fixture.h"
 #include "items/tform3.h"
@@ -148,12 +149,12 @@ private slots:
                 QCOMPARE(Form38->DBEdit5->text(), QString("Склад металлопроката"));
                 QVERIFY(clickIn(Form38, "Button1"));
                 QCOMPARE(Form38->spec_in->recordCount(), 1);
-                QCOMPARE(gridColumn(Form38->DBGridEh1, 0), QStringList{"Лист г/к 2 мм"});
-                QCOMPARE(gridColumn(Form38->DBGridEh1, 4), QStringList{"125"});
-                QCOMPARE(gridColumn(Form38->DBGridEh1, 5), QStringList{"no"});
+                QCOMPARE(plainNumbers(gridColumn(Form38->DBGridEh1, 0)), QStringList{"Лист г/к 2 мм"});
+                QCOMPARE(plainNumbers(gridColumn(Form38->DBGridEh1, 4)), QStringList{"125"});
+                QCOMPARE(plainNumbers(gridColumn(Form38->DBGridEh1, 5)), QStringList{"no"});
                 QVERIFY(pink(Form38->DBGridEh1, 0));
                 doubleClickRow(Form38->DBGridEh1, 0);
-                QCOMPARE(gridColumn(Form38->DBGridEh1, 5), QStringList{"ok"});
+                QCOMPARE(plainNumbers(gridColumn(Form38->DBGridEh1, 5)), QStringList{"ok"});
                 QVERIFY(!pink(Form38->DBGridEh1, 0));
                 QVERIFY(clickIn(Form38, "Button3"));
             })

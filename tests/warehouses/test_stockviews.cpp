@@ -1,4 +1,5 @@
 // The stock screens from the main menu: which rows each lists, and what their buttons open.
+#include "support/numbertext.h"
 #include "app/shell_fixture.h"
 #include "data/datamodule6.h"
 #include "support/modaldriver.h"
@@ -100,9 +101,9 @@ private slots:
             .then([&](QWidget* shown) {
                 QCOMPARE(shown, static_cast<QWidget*>(Form50));
                 finishedRows = rowsShown(Form50->DBGridEh1);
-                QCOMPARE(Form50->DBGridEh1->cellText(0, 3), QString("10"));
-                QCOMPARE(Form50->DBGridEh1->cellText(0, 4), QString("6"));
-                QCOMPARE(Form50->DBGridEh1->cellText(0, 5), QString("4"));
+                QCOMPARE(plainNumber(Form50->DBGridEh1->cellText(0, 3)), QString("10"));
+                QCOMPARE(plainNumber(Form50->DBGridEh1->cellText(0, 4)), QString("6"));
+                QCOMPARE(plainNumber(Form50->DBGridEh1->cellText(0, 5)), QString("4"));
                 Form50->Button4->click();
             });
         Form1->findChild<QAction*>("N15")->trigger();
