@@ -5,7 +5,7 @@
 #include "data/useraction.h"
 #include "items/numberinput.h"
 #include "shopfloor/dbtext.h"
-#include "shopfloor/lookupwheel.h"
+#include "ui/lookupwheel.h"
 #include "app/forms.h"
 #include "shopfloor/tform45.h"
 #include "shopfloor/worksave.h"
@@ -218,7 +218,7 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent)
     on(Button9, &QPushButton::clicked, this, &TForm11::Button9Click);
     for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit3, Edit4, Edit6})
         w->installEventFilter(this);
-    LookupWheel::install(this, {LCB_id_doc, LCB_id_doc_item});
+    LookupWheel::install(this, {LCB_id_doc, LCB_id_doc_item}, {}, LookupWheel::EveryWidget);
 
     applyWindowFrame(this, 904, 382, true);
 }
