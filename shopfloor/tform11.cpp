@@ -257,8 +257,7 @@ void TForm11::FormActivate()
 
 void TForm11::LCB_id_docCloseUp()
 {
-    // A list closed because its lookup was disabled (the brigade stage) is no choice.
-    if (Tag == 2 || !LCB_id_doc->isEnabled())
+    if (Tag == 2)
         return;
     app_doc_by_gds->close();
     app_doc_by_gds->setParam(QStringLiteral("id_ii"), LCB_id_doc->keyValue());
@@ -271,7 +270,7 @@ void TForm11::LCB_id_docCloseUp()
 
 void TForm11::LCB_id_doc_itemCloseUp()
 {
-    if (Tag == 2 || !LCB_id_doc_item->isEnabled())
+    if (Tag == 2)
         return;
     if (LCB_id_doc_item->hasChoice() && app_doc_by_gds->locate(QStringLiteral("id_app_spec"), LCB_id_doc_item->keyValue())) {
         Edit1->setEnabled(true);

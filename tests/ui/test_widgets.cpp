@@ -8,6 +8,7 @@
 #include "ui/lookupcombo.h"
 #include "ui/messages.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -149,6 +150,33 @@ private slots:
         dm->operation_type->open();
         QCOMPARE(combo.count(), 3);
         QCOMPARE(combo.currentText(), QString("Гибка"));
+    }
+
+    // Only a drop-down list that was shown reports its closing; disabling a lookup, or hiding
+    // a list that is not open, is no close-up.
+    void lookupReportsOnlyAShownListClosing()
+    {
+        db->exec("insert into mnf_operation.operation_type(s_caption) values ('Резка'),('Гибка')");
+        QWidget form;
+        auto* combo = new LookupCombo(&form);
+        combo->setLookup(dm->operation_type, "id", "s_caption");
+        dm->operation_type->open();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QSignalSpy closed(combo, &LookupCombo::closeUp);
+        QComboBox* plain = combo;
+        plain->hidePopup();
+        combo->setEnabled(false);
+        QCOMPARE(closed.count(), 0);
+        combo->setEnabled(true);
+        plain->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        plain->hidePopup();
+        QCOMPARE(closed.count(), 1);
+        plain->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        combo->setEnabled(false); // the open list closes with it
+        QCOMPARE(closed.count(), 2);
     }
 };
 
