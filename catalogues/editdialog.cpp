@@ -231,6 +231,8 @@ void EditDialog::saveClick()
     case Outcome::Refused:
         msg::error(outcome.message);
         return;
+    case Outcome::Told:
+        return;
     case Outcome::RowChanged:
     case Outcome::RowDeleted:
         rereadList();

@@ -122,7 +122,8 @@ protected:
 
     // What came of sending the save's statement.
     struct Outcome {
-        enum Kind { Stored, Refused, RowChanged, RowDeleted };
+        // Told: refused, and the user has already been told why (by a user action).
+        enum Kind { Stored, Refused, Told, RowChanged, RowDeleted };
         Kind kind = Stored;
         QString message{}; // for Refused: why, in words for the user
     };
