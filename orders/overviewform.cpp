@@ -1,4 +1,5 @@
 #include "orders/overviewform.h"
+#include "catalogues/listrefresh.h"
 #include "data/dataset.h"
 #include "ui/dbgrid.h"
 #include "ui/formkit.h"
@@ -58,10 +59,7 @@ void OverviewForm::runFromMenu()
 
 void OverviewForm::reread()
 {
-    const int recNo = m_query->recNo();
-    m_query->reopen();
-    if (!m_query->isEmpty())
-        m_query->setRecNo(recNo);
+    listrefresh::reopenKeepingRow(m_query);
 }
 
 void OverviewForm::keyPressEvent(QKeyEvent* event)
