@@ -2,11 +2,11 @@
 #include "catalogues/listrefresh.h"
 #include "data/dataset.h"
 #include "ui/dbgrid.h"
+#include "ui/escapekey.h"
 #include "ui/formkit.h"
 #include "ui/windowframe.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -47,6 +47,7 @@ void OverviewForm::finish(std::initializer_list<QWidget*> buttons)
     row->addWidget(Edit2, 1);
     row->addWidget(exitButton);
     layout->addLayout(row);
+    escapekey::clicks(this, exitButton);
     applyWindowFrame(this, true);
 }
 
@@ -62,11 +63,3 @@ void OverviewForm::reread()
     listrefresh::reopenKeepingRow(m_query);
 }
 
-void OverviewForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        exitButton->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

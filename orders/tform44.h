@@ -35,9 +35,6 @@ public:
 
     void Button5Click();
     void Button1Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TForm44* Form44;
