@@ -17,6 +17,15 @@ class TestWorkstations : public QObject {
                               .arg(bolt));
     }
 
+    // The operation dialog's inputs for a "Резка" priced 7,5; the position stays as proposed.
+    static void fillNewOperation(qlonglong cut)
+    {
+        Form10->operation_type_id = cut;
+        Form10->Edit2->setText("Резка");
+        Form10->cb_operation_state->setKeyValue(1);
+        Form10->Edit3->setText("7,5");
+    }
+
 private slots:
     void init()
     {
@@ -108,10 +117,7 @@ private slots:
         QString proposed;
         bool stayedOpen = false;
         auto fill = [&](const QString& position) {
-            Form10->operation_type_id = cut;
-            Form10->Edit2->setText("Резка");
-            Form10->cb_operation_state->setKeyValue(1);
-            Form10->Edit3->setText("7,5");
+            fillNewOperation(cut);
             if (!position.isEmpty())
                 Form10->Edit1->setText(position);
             QVERIFY(clickIn(Form10, "Button1"));
@@ -164,10 +170,7 @@ private slots:
         });
         driver.then([&](QWidget*) {
             t.db->exec(QStringLiteral("delete from mnf_proc_tech.proc_tech where id=%1").arg(process));
-            Form10->operation_type_id = cut;
-            Form10->Edit2->setText("Резка");
-            Form10->cb_operation_state->setKeyValue(1);
-            Form10->Edit3->setText("7,5");
+            fillNewOperation(cut);
             QVERIFY(clickIn(Form10, "Button1"));
         });
         driver.answer();
