@@ -6,18 +6,16 @@
 #include "ui/formkit.h"
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
+#include "ui/lookupwheel.h"
 #include "ui/messages.h"
 #include "ui/windowframe.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace {
 const int kInputWidth = 320;
@@ -105,7 +103,6 @@ LookupCombo* EditDialog::addLookup(const char* name, const QString& label, Datas
     auto* lookup = formkit::named(new LookupCombo(this), name);
     lookup->setLookup(rows, QStringLiteral("id"), QStringLiteral("s_caption"));
     lookup->setMinimumWidth(kInputWidth);
-    lookup->installEventFilter(this);
     addRow(formkit::labelFor(lookup, label), lookup);
     m_inputs.append({lookup, field, flags, false, label});
     m_lookups.append(lookup);
@@ -138,6 +135,11 @@ void EditDialog::finish()
         applyWindowFrame(this, m_config.centred);
     else
         setWindowIcon(appIcon());
+    // Only lookups added with WheelMoves follow the wheel; the others never turn under it.
+    QVector<QComboBox*> moving, still;
+    for (LookupCombo* lookup : m_lookups)
+        (m_wheelLookups.contains(lookup) ? moving : still).append(lookup);
+    LookupWheel::install(this, moving, still);
 }
 
 void EditDialog::clearInputs()
@@ -228,6 +230,8 @@ void EditDialog::saveClick()
     switch (outcome.kind) {
     case Outcome::Refused:
         msg::error(outcome.message);
+        return;
+    case Outcome::Told:
         return;
     case Outcome::RowChanged:
     case Outcome::RowDeleted:
@@ -351,37 +355,4 @@ void EditDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (focusOnShow)
         focusOnShow->setFocus(Qt::OtherFocusReason);
-}
-
-void EditDialog::wheelEvent(QWheelEvent* event)
-{
-    wheel(event);
-}
-
-bool EditDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    // A lookup never scrolls its own selection under the mouse: the wheel is the dialog's.
-    if (event->type() == QEvent::Wheel && m_lookups.contains(qobject_cast<LookupCombo*>(watched))) {
-        wheel(static_cast<QWheelEvent*>(event));
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void EditDialog::wheel(QWheelEvent* event)
-{
-    event->accept();
-    const int delta = event->angleDelta().y();
-    if (delta == 0)
-        return;
-    for (LookupCombo* lookup : m_wheelLookups) {
-        if (!lookup->hasFocus())
-            continue;
-        const int notches = qMax(1, qAbs(delta) / 120);
-        const Qt::Key key = delta < 0 ? Qt::Key_Down : Qt::Key_Up;
-        for (int i = 0; i < notches; ++i) {
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-            QApplication::sendEvent(lookup, &press);
-        }
-    }
 }

@@ -15,7 +15,6 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QWheelEvent;
 
 // How an edit dialog is set up. Everything else is added input by input in the instance's
 // constructor (see EditDialog's building helpers).
@@ -123,7 +122,8 @@ protected:
 
     // What came of sending the save's statement.
     struct Outcome {
-        enum Kind { Stored, Refused, RowChanged, RowDeleted };
+        // Told: refused, and the user has already been told why (by a user action).
+        enum Kind { Stored, Refused, Told, RowChanged, RowDeleted };
         Kind kind = Stored;
         QString message{}; // for Refused: why, in words for the user
     };
@@ -144,8 +144,6 @@ protected:
 
     void done(int result) override;
     void showEvent(QShowEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Input {
@@ -156,7 +154,6 @@ private:
         QString label{};
         std::optional<numberinput::Kind> number{};
     };
-    void wheel(QWheelEvent* event);
     bool numbersValid();
     QString unchangedCondition() const;
     void rereadList();

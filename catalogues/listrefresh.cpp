@@ -16,4 +16,12 @@ bool afterChange(Dataset* list, const QString& done)
     return false;
 }
 
+void reopenKeepingRow(Dataset* list)
+{
+    const int recNo = list->recNo();
+    list->reopen();
+    if (!list->isEmpty() && recNo > 0)
+        list->setRecNo(recNo);
+}
+
 } // namespace listrefresh

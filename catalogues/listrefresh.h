@@ -12,6 +12,10 @@ namespace listrefresh {
 // was re-read.
 bool afterChange(Dataset* list, const QString& done);
 
+// Closes and opens `list` and goes back to the row it was on, or to its last row when the
+// list has become shorter (nothing when it is empty now).
+void reopenKeepingRow(Dataset* list);
+
 inline const QString kSaved = QStringLiteral("Строка записана");
 inline const QString kDeleted = QStringLiteral("Строка удалена");
 

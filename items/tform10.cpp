@@ -2,7 +2,7 @@
 #include "app/forms.h"
 #include "catalogues/tform8.h"
 #include "data/datamodule6.h"
-#include "data/transaction.h"
+#include "data/useraction.h"
 #include "items/pickedbox.h"
 #include "items/tform33.h"
 #include "ui/formkit.h"
@@ -106,15 +106,6 @@ QString TForm10::updateSql() const
          + QStringLiteral(", orderby=") + trimmed(Edit1) + QStringLiteral(" WHERE id=") + listRowId();
 }
 
-namespace {
-qlonglong scalar(const QString& sql)
-{
-    Query query(DataModule6->ADO_DB, sql);
-    query.open();
-    return query.isEmpty() ? 0 : query.field(query.columns().value(0)).asLongLong();
-}
-} // namespace
-
 // Positions are unique within a process. The process row is locked for the check and the
 // write, so two workstations adding at once cannot both take the same free position: the
 // second one finds it taken. A position the editor proposed then moves on to the next free
@@ -122,28 +113,32 @@ qlonglong scalar(const QString& sql)
 EditDialog::Outcome TForm10::store()
 {
     const QString process = QString::number(Form33->process_id);
-    Transaction work(DataModule6->ADO_DB);
-    if (scalar(QStringLiteral("select count(*) from (select id from mnf_proc_tech.proc_tech where id=") + process
-               + QStringLiteral(" for update) locked"))
-        == 0)
-        return {Outcome::Refused, QStringLiteral("Техпроцесс удалили на другом рабочем месте. Операция не записана.")};
-    qlonglong position = trimmed(Edit1).toLongLong();
-    const QString self = adding() ? QStringLiteral("0") : listRowId();
-    const qlonglong taken = scalar(QStringLiteral("select count(*) from mnf_operation.operation where id_proc_tech=")
-                                   + process + QStringLiteral(" and orderby=") + QString::number(position)
-                                   + QStringLiteral(" and id<>") + self);
-    if (taken > 0) {
-        if (!adding() || position != proposed_position)
-            return {Outcome::Refused, QStringLiteral("Позиция %1 уже занята другой операцией этого техпроцесса. "
-                                                     "Укажите другую.")
-                                          .arg(position)};
-        position = scalar(QStringLiteral("select coalesce(max(orderby), 0) + 1 from mnf_operation.operation where "
-                                         "id_proc_tech=")
-                          + process);
-        Edit1->setText(QString::number(position));
-    }
-    const Outcome outcome = EditDialog::store();
-    if (outcome.kind == Outcome::Stored)
-        work.commit();
-    return outcome;
+    Outcome outcome;
+    const bool done = runAction(DataModule6->ADO_DB, [&](UserAction& action) {
+        action.check(!action.lock(QStringLiteral("select id from mnf_proc_tech.proc_tech where id=") + process
+                                  + QStringLiteral(" for update"))
+                          .isEmpty(),
+                     {QStringLiteral("Техпроцесс удалили на другом рабочем месте. Операция не записана.")});
+        qlonglong position = trimmed(Edit1).toLongLong();
+        const QString self = adding() ? QStringLiteral("0") : listRowId();
+        const qlonglong taken =
+            action.value(QStringLiteral("select count(*) from mnf_operation.operation where id_proc_tech=") + process
+                         + QStringLiteral(" and orderby=") + QString::number(position) + QStringLiteral(" and id<>")
+                         + self)
+                .toLongLong();
+        if (taken > 0) {
+            action.check(adding() && position == proposed_position,
+                         {QStringLiteral("Позиция %1 уже занята другой операцией этого техпроцесса. Укажите другую.")
+                              .arg(position)});
+            position = action
+                           .value(QStringLiteral("select coalesce(max(orderby), 0) + 1 from mnf_operation.operation "
+                                                 "where id_proc_tech=")
+                                  + process)
+                           .toLongLong();
+            Edit1->setText(QString::number(position));
+        }
+        // A change found made or deleted elsewhere wrote nothing; the dialog says so itself.
+        outcome = EditDialog::store();
+    });
+    return done ? outcome : Outcome{Outcome::Told};
 }

@@ -1,11 +1,12 @@
 #include "orders/overviewform.h"
+#include "catalogues/listrefresh.h"
 #include "data/dataset.h"
 #include "ui/dbgrid.h"
+#include "ui/escapekey.h"
 #include "ui/formkit.h"
 #include "ui/windowframe.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -46,6 +47,7 @@ void OverviewForm::finish(std::initializer_list<QWidget*> buttons)
     row->addWidget(Edit2, 1);
     row->addWidget(exitButton);
     layout->addLayout(row);
+    escapekey::clicks(this, exitButton);
     applyWindowFrame(this, true);
 }
 
@@ -58,17 +60,6 @@ void OverviewForm::runFromMenu()
 
 void OverviewForm::reread()
 {
-    const int recNo = m_query->recNo();
-    m_query->reopen();
-    if (!m_query->isEmpty())
-        m_query->setRecNo(recNo);
+    listrefresh::reopenKeepingRow(m_query);
 }
 
-void OverviewForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        exitButton->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

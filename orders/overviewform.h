@@ -32,8 +32,6 @@ protected:
     // Closes and opens the query, keeping the row number when the list is not empty.
     void reread();
 
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     Query* m_query;
 };

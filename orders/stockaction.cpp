@@ -24,12 +24,4 @@ ActionRows lockStock(UserAction& action, const QVector<qlonglong>& items)
                            .arg(ids.join(QLatin1Char(','))));
 }
 
-void reopenKeepingRow(Dataset* list)
-{
-    const int recNo = list->recNo();
-    list->reopen();
-    if (!list->isEmpty() && recNo > 0)
-        list->setRecNo(recNo);
-}
-
 } // namespace stockaction

@@ -2,7 +2,6 @@
 #include <QString>
 #include <QVector>
 
-class Dataset;
 struct ActionRows;
 class UserAction;
 
@@ -16,8 +15,5 @@ QString number(double value);
 // Locks every stock row of the given items (0 ids are skipped), in id order as on every
 // workstation, and returns them with id, id_stock, id_ii, count and reserve.
 ActionRows lockStock(UserAction& action, const QVector<qlonglong>& items);
-
-// Closes and opens the list and goes back to the row it was on (when there still is one).
-void reopenKeepingRow(Dataset* list);
 
 } // namespace stockaction

@@ -5,6 +5,7 @@
 #include "data/useraction.h"
 #include "orders/tform44.h"
 #include "ui/dbgrid.h"
+#include "ui/escapekey.h"
 #include "ui/formkit.h"
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
@@ -14,7 +15,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +96,7 @@ TForm42::TForm42(QWidget* parent) : QDialog(parent)
     on(Button1, &QPushButton::clicked, this, &TForm42::Button1Click);
     on(Button2, &QPushButton::clicked, this, &TForm42::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+    escapekey::clicks(this, Button3);
     applyWindowFrame(this);
 }
 
@@ -163,11 +164,3 @@ void TForm42::Button2Click()
         app_spec->setRecNo(recNo);
 }
 
-void TForm42::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        Button3->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

@@ -57,30 +57,31 @@ QWidget* TForm43::pickedBox(QLineEdit* box, QPushButton* button)
     return holder;
 }
 
+namespace {
+// Shows a list as picker for this dialog over its rows, which are open only meanwhile.
+void pick(CatalogueForm* list)
+{
+    list->preparePicker(43);
+    Dataset* rows = list->dataset();
+    rows->open();
+    struct Close {
+        Dataset* rows;
+        ~Close() { rows->close(); }
+    } close{rows};
+    list->exec();
+}
+} // namespace
+
 // The executor from the personnel list opened as a picker.
 void TForm43::Button5Click()
 {
-    Form5->preparePicker(43);
-    Query* workers = DataModule6->workers;
-    workers->open();
-    struct Close {
-        Query* q;
-        ~Close() { q->close(); }
-    } close{workers};
-    Form5->exec();
+    pick(Form5);
 }
 
 // The counterparty from the counterparties list opened as a picker.
 void TForm43::Button3Click()
 {
-    Form34->preparePicker(43);
-    Query* counterparties = DataModule6->jur_person;
-    counterparties->open();
-    struct Close {
-        Query* q;
-        ~Close() { q->close(); }
-    } close{counterparties};
-    Form34->exec();
+    pick(Form34);
 }
 
 void TForm43::clearInputs()

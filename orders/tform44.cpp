@@ -5,6 +5,7 @@
 #include "items/numberinput.h"
 #include "items/tform3.h"
 #include "orders/tform42.h"
+#include "ui/escapekey.h"
 #include "ui/formkit.h"
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
@@ -14,7 +15,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,6 +82,7 @@ TForm44::TForm44(QWidget* parent) : QDialog(parent)
     on(Button5, &QPushButton::clicked, this, &TForm44::Button5Click);
     on(Button1, &QPushButton::clicked, this, &TForm44::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    escapekey::clicks(this, Button2);
     applyWindowFrame(this);
 }
 
@@ -138,11 +139,3 @@ void TForm44::Button1Click()
     accept();
 }
 
-void TForm44::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        Button2->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

@@ -36,9 +36,6 @@ public:
 
     void Button5Click();
     void Button1Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern FormRef<TForm44> Form44;

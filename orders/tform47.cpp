@@ -1,4 +1,5 @@
 #include "orders/tform47.h"
+#include "catalogues/listrefresh.h"
 #include "data/datamodule6.h"
 #include "data/useraction.h"
 #include "orders/stockaction.h"
@@ -136,7 +137,7 @@ void TForm47::Button1Click()
         return;
     const qlonglong rowId = rows->field(QStringLiteral("id")).asLongLong();
     const qlonglong lineId = rows->field(QStringLiteral("id_app_spec")).asLongLong();
-    const auto reread = [rows] { stockaction::reopenKeepingRow(rows); };
+    const auto reread = [rows] { listrefresh::reopenKeepingRow(rows); };
     const auto bound = [lineId](const char* sql, QMap<QString, QVariant> params = {}) {
         params.insert(QStringLiteral("id_app_spec"), lineId);
         return Query::bind(QString::fromUtf8(sql), params);

@@ -1,4 +1,5 @@
 #include "orders/tform48.h"
+#include "catalogues/listrefresh.h"
 #include "data/datamodule6.h"
 #include "data/useraction.h"
 #include "orders/stockaction.h"
@@ -128,7 +129,7 @@ void TForm48::Button1Click()
         return;
     const qlonglong lineId = lines->field(QStringLiteral("id")).asLongLong();
     const qlonglong material = lines->field(QStringLiteral("id_gds")).asLongLong();
-    const auto reread = [lines] { stockaction::reopenKeepingRow(lines); };
+    const auto reread = [lines] { listrefresh::reopenKeepingRow(lines); };
 
     const bool reserved = runAction(
         DataModule6->ADO_DB,

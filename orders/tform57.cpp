@@ -1,4 +1,5 @@
 #include "orders/tform57.h"
+#include "catalogues/listrefresh.h"
 #include "data/datamodule6.h"
 #include "data/useraction.h"
 #include "orders/stockaction.h"
@@ -74,7 +75,7 @@ void TForm57::reread()
     LCB_id_stk->reload();
     if (!chosen.isNull())
         LCB_id_stk->setKeyValue(chosen);
-    stockaction::reopenKeepingRow(DataModule6->spec_out);
+    listrefresh::reopenKeepingRow(DataModule6->spec_out);
 }
 
 // The chosen warehouse must hold a reserve of at least the row's quantity; the check is made
@@ -114,7 +115,7 @@ void TForm57::Button1Click()
         [this] { reread(); });
     if (!chosen)
         return;
-    stockaction::reopenKeepingRow(DataModule6->spec_out);
+    listrefresh::reopenKeepingRow(DataModule6->spec_out);
     accept();
 }
 

@@ -1,20 +1,21 @@
 #include "shopfloor/tform11.h"
+#include "app/forms.h"
 #include "catalogues/tform5.h"
 #include "data/datamodule6.h"
 #include "data/dataset.h"
 #include "data/useraction.h"
 #include "items/numberinput.h"
 #include "shopfloor/dbtext.h"
-#include "shopfloor/lookupwheel.h"
-#include "app/forms.h"
 #include "shopfloor/tform45.h"
 #include "shopfloor/worksave.h"
 #include "shopfloor/worksql.h"
 #include "ui/datepicker.h"
 #include "ui/dbgrid.h"
+#include "ui/escapekey.h"
 #include "ui/formkit.h"
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
+#include "ui/lookupwheel.h"
 #include "ui/messages.h"
 #include "ui/windowframe.h"
 
@@ -22,7 +23,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <cmath>
@@ -218,8 +218,9 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent)
     on(Button9, &QPushButton::clicked, this, &TForm11::Button9Click);
     for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit3, Edit4, Edit6})
         w->installEventFilter(this);
-    LookupWheel::install(this, {LCB_id_doc, LCB_id_doc_item});
+    LookupWheel::install(this, {LCB_id_doc, LCB_id_doc_item}, {}, LookupWheel::EveryWidget);
 
+    escapekey::clicks(this, Button2);
     applyWindowFrame(this, 904, 382, true);
 }
 
@@ -257,8 +258,7 @@ void TForm11::FormActivate()
 
 void TForm11::LCB_id_docCloseUp()
 {
-    // A list closed because its lookup was disabled (the brigade stage) is no choice.
-    if (Tag == 2 || !LCB_id_doc->isEnabled())
+    if (Tag == 2)
         return;
     app_doc_by_gds->close();
     app_doc_by_gds->setParam(QStringLiteral("id_ii"), LCB_id_doc->keyValue());
@@ -271,7 +271,7 @@ void TForm11::LCB_id_docCloseUp()
 
 void TForm11::LCB_id_doc_itemCloseUp()
 {
-    if (Tag == 2 || !LCB_id_doc_item->isEnabled())
+    if (Tag == 2)
         return;
     if (LCB_id_doc_item->hasChoice() && app_doc_by_gds->locate(QStringLiteral("id_app_spec"), LCB_id_doc_item->keyValue())) {
         Edit1->setEnabled(true);
@@ -496,16 +496,6 @@ void TForm11::done(int result)
 {
     guarded([this] { FormClose(); });
     QDialog::done(result);
-}
-
-void TForm11::keyPressEvent(QKeyEvent* event)
-{
-    // "Выход" is the cancel button: Esc goes through it (and clears the brigade list).
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        Button2->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool TForm11::eventFilter(QObject* watched, QEvent* event)

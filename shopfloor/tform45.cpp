@@ -8,6 +8,7 @@
 #include "shopfloor/tform11.h"
 #include "ui/datepicker.h"
 #include "ui/dbgrid.h"
+#include "ui/escapekey.h"
 #include "ui/formkit.h"
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
@@ -20,7 +21,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -149,6 +149,7 @@ TForm45::TForm45(QWidget* parent) : QDialog(parent)
     switchTo(1);
     current_shift = 1;
 
+    escapekey::clicks(this, Button4);
     applyWindowFrame(this, 1471, 749);
 }
 
@@ -327,12 +328,3 @@ void TForm45::showEvent(QShowEvent* event)
     guarded([this] { FormActivate(); });
 }
 
-void TForm45::keyPressEvent(QKeyEvent* event)
-{
-    // "Выход" is the cancel button: Esc goes through it.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        Button4->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

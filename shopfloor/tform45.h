@@ -65,7 +65,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Points the grid at a shift's view and marks its switch; does not load the view.

@@ -2,6 +2,8 @@
 #include "data/dataset.h"
 #include "data/filterexpr.h"
 
+#include <QAbstractItemView>
+
 LookupCombo::LookupCombo(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
@@ -76,6 +78,10 @@ void LookupCombo::moveDatasetCursor()
 
 void LookupCombo::hidePopup()
 {
+    // Qt also hides the list when nothing is open (the combo being disabled, for one): only
+    // a list the user really had open counts as closed.
+    const bool wasOpen = view() && view()->isVisible();
     QComboBox::hidePopup();
-    emit closeUp();
+    if (wasOpen)
+        emit closeUp();
 }

@@ -26,7 +26,7 @@ public:
     void reload();
 
 signals:
-    // The user closed the drop-down list (by a choice or not).
+    // The user closed the drop-down list (by a choice or not); only after the list was shown.
     void closeUp();
 
 protected:

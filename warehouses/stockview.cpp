@@ -1,11 +1,11 @@
 #include "warehouses/stockview.h"
 #include "data/dataset.h"
 #include "ui/dbgrid.h"
+#include "ui/escapekey.h"
 #include "ui/formkit.h"
 #include "ui/windowframe.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -42,15 +42,7 @@ StockViewForm::StockViewForm(const Config& config, QWidget* parent) : QDialog(pa
     layout->addLayout(row);
 
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+    escapekey::clicks(this, Button4);
     applyWindowFrame(this, config.centred);
 }
 
-void StockViewForm::keyPressEvent(QKeyEvent* event)
-{
-    // "Выход" is the cancel button: Esc goes through it.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        Button4->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

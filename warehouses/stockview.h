@@ -33,9 +33,6 @@ public:
     QPushButton* Button3;  // "Перемещение"; no action
     QPushButton* Button4;  // "Выход"
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     Dataset* m_dataset;
 };

@@ -2,6 +2,7 @@
 #include "data/datamodule6.h"
 #include "data/useraction.h"
 #include "ui/dbgrid.h"
+#include "ui/escapekey.h"
 #include "ui/formkit.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
@@ -13,7 +14,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,6 +119,7 @@ TForm38::TForm38(QWidget* parent) : QDialog(parent)
     on(Button3, &QPushButton::clicked, this, &TForm38::Button3Click);
     on(DBGridEh1, &DbGrid::rowDoubleClicked, this, &TForm38::DBGridEh1DblClick);
 
+    escapekey::clicks(this, Button3);
     applyWindowFrame(this);
 }
 
@@ -221,12 +222,3 @@ void TForm38::DBGridEh1DblClick()
     }
 }
 
-void TForm38::keyPressEvent(QKeyEvent* event)
-{
-    // "Выход" is the cancel button: Esc goes through it.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        Button3->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

@@ -1,4 +1,5 @@
 #include "warehouses/tform53.h"
+#include "catalogues/listrefresh.h"
 #include "data/datamodule6.h"
 #include "data/sqltext.h"
 #include "data/useraction.h"
@@ -237,12 +238,8 @@ void TForm53::Button3Click()
 
 void TForm53::rereadLines()
 {
-    if (!app_spec_in->isOpen())
-        return;
-    const int recNo = app_spec_in->recNo();
-    app_spec_in->reopen();
-    if (!app_spec_in->isEmpty())
-        app_spec_in->setRecNo(recNo);
+    if (app_spec_in->isOpen())
+        listrefresh::reopenKeepingRow(app_spec_in);
 }
 
 void TForm53::rereadAfterSave(qlonglong orderId)

@@ -17,6 +17,15 @@ class TestWorkstations : public QObject {
                               .arg(bolt));
     }
 
+    // The operation dialog's inputs for a "Резка" priced 7,5; the position stays as proposed.
+    static void fillNewOperation(qlonglong cut)
+    {
+        Form10->operation_type_id = cut;
+        Form10->Edit2->setText("Резка");
+        Form10->cb_operation_state->setKeyValue(1);
+        Form10->Edit3->setText("7,5");
+    }
+
 private slots:
     void init()
     {
@@ -108,10 +117,7 @@ private slots:
         QString proposed;
         bool stayedOpen = false;
         auto fill = [&](const QString& position) {
-            Form10->operation_type_id = cut;
-            Form10->Edit2->setText("Резка");
-            Form10->cb_operation_state->setKeyValue(1);
-            Form10->Edit3->setText("7,5");
+            fillNewOperation(cut);
             if (!position.isEmpty())
                 Form10->Edit1->setText(position);
             QVERIFY(clickIn(Form10, "Button1"));
@@ -144,6 +150,39 @@ private slots:
                                                          "where id_proc_tech=%1 order by orderby")
                                               .arg(process));
         QCOMPARE(positions, (QVector<QVector<QVariant>>{{1, 10.0}, {2, 5.0}, {3, 7.5}}));
+        closeList(Form4);
+    }
+
+    // The process is deleted on another workstation while its operation dialog is open: the
+    // save is refused with the dialog's message, nothing is written and the dialog stays open.
+    void operationOfAProcessDeletedElsewhereIsRefused()
+    {
+        const qlonglong product = t.item("Стол");
+        const qlonglong cut = t.operationType("Резка");
+        const qlonglong process = t.process("ТП стола", product, t.item("Лист", 0));
+        showForMenu(Form4);
+        QVERIFY(Form4->dataset()->locate("id", process));
+        bool stayedOpen = false;
+        ModalDriver driver;
+        driver.then([](QWidget*) {
+            QVERIFY(clickIn(Form33, "Button1"));
+            QVERIFY(clickIn(Form33, "Button8"));
+        });
+        driver.then([&](QWidget*) {
+            t.db->exec(QStringLiteral("delete from mnf_proc_tech.proc_tech where id=%1").arg(process));
+            fillNewOperation(cut);
+            QVERIFY(clickIn(Form10, "Button1"));
+        });
+        driver.answer();
+        driver.then([&](QWidget*) {
+            stayedOpen = Form10->isVisible();
+            QVERIFY(clickIn(Form10, "Button2"));
+        }, true);
+        QVERIFY(clickIn(Form4, "Button2"));
+        QVERIFY(driver.finished());
+        QCOMPARE(driver.messages(), QStringList{"Техпроцесс удалили на другом рабочем месте. Операция не записана."});
+        QVERIFY(stayedOpen);
+        QCOMPARE(t.db->scalar("select count(*) from mnf_operation.operation").toInt(), 0);
         closeList(Form4);
     }
 

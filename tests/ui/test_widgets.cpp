@@ -4,12 +4,15 @@
 #include "support/modaldriver.h"
 #include "support/testdb.h"
 #include "ui/dbgrid.h"
+#include "ui/escapekey.h"
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
 #include "ui/messages.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -149,6 +152,55 @@ private slots:
         dm->operation_type->open();
         QCOMPARE(combo.count(), 3);
         QCOMPARE(combo.currentText(), QString("Гибка"));
+    }
+
+    // Esc in a form, from the form or from a box that lets it pass, goes through the exit
+    // button; with a modifier it is left to the form.
+    void escapeClicksTheExitButton()
+    {
+        QDialog form;
+        auto* box = new QLineEdit(&form);
+        auto* exit = new QPushButton(QStringLiteral("Выход"), &form);
+        int clicks = 0;
+        connect(exit, &QPushButton::clicked, &form, [&] { ++clicks; });
+        escapekey::clicks(&form, exit);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCOMPARE(clicks, 1);
+        QVERIFY(form.isVisible()); // the button decides what leaving means
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QCOMPARE(clicks, 2);
+        QTest::keyClick(box, Qt::Key_Escape, Qt::ShiftModifier);
+        QCOMPARE(clicks, 2);
+    }
+
+    // Only a drop-down list that was shown reports its closing; disabling a lookup, or hiding
+    // a list that is not open, is no close-up.
+    void lookupReportsOnlyAShownListClosing()
+    {
+        db->exec("insert into mnf_operation.operation_type(s_caption) values ('Резка'),('Гибка')");
+        QWidget form;
+        auto* combo = new LookupCombo(&form);
+        combo->setLookup(dm->operation_type, "id", "s_caption");
+        dm->operation_type->open();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QSignalSpy closed(combo, &LookupCombo::closeUp);
+        QComboBox* plain = combo;
+        plain->hidePopup();
+        combo->setEnabled(false);
+        QCOMPARE(closed.count(), 0);
+        combo->setEnabled(true);
+        plain->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        plain->hidePopup();
+        QCOMPARE(closed.count(), 1);
+        plain->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        combo->setEnabled(false); // the open list closes with it
+        QCOMPARE(closed.count(), 2);
     }
 };
 
