@@ -97,13 +97,15 @@ TForm45::TForm45(QWidget* parent) : QDialog(parent)
         {QStringLiteral("vid_oper"), QStringLiteral("Операция"), 155},
         {QStringLiteral("nmn"), QStringLiteral("Вид"), 157},
         {QStringLiteral("s_caption_color"), QStringLiteral("Цвет"), 176, centred},
-        {QStringLiteral("time"), QStringLiteral("Часы"), 64},
+        {QStringLiteral("time"), QStringLiteral("Часы"), 50},
         {QStringLiteral("kol_vo"), QStringLiteral("Кол-во"), 57},
         {QStringLiteral("brak"), QStringLiteral("Брак"), 49},
         {QStringLiteral("summa"), QStringLiteral("Итого (р.)"), 78},
         {QStringLiteral("prize"), QStringLiteral("Премия (%)"), 60},
         {QStringLiteral("ok"), QStringLiteral("OK"), 37, centred},
-        {QStringLiteral("vvod"), QStringLiteral("Заведен"), 72, centred},
+        // Wide enough for a whole date (dd.MM.yyyy) in the screen font; the hours column
+        // gives up the room, its values being two digits at most.
+        {QStringLiteral("vvod"), QStringLiteral("Заведен"), 86, centred},
         {QStringLiteral("id_doc"), QStringLiteral("№ ЗВП"), 65},
     });
     DBGrid2->setColumnHidden(9, true); // "Премия (%)" is kept but not shown

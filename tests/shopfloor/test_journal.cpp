@@ -115,7 +115,11 @@ private slots:
         }
         QCOMPARE(titles, (QStringList{"Фамилия И.О.", "Марка изделия", "Операция", "Вид", "Цвет", "Часы", "Кол-во", "Брак",
                                       "Итого (р.)", "Премия (%)", "OK", "Заведен", "№ ЗВП"}));
-        QCOMPARE(widths, (QVector<int>{250, 260, 155, 157, 176, 64, 57, 49, 78, -1, 37, 72, 65}));
+        QCOMPARE(widths, (QVector<int>{250, 260, 155, 157, 176, 50, 57, 49, 78, -1, 37, 86, 65}));
+        // The entry date is read whole, not cut to "12.03.2…" by the screen font.
+        const QString entered = grid->cellText(0, 11);
+        QCOMPARE(entered.size(), 10);
+        QVERIFY(grid->fontMetrics().horizontalAdvance(entered) + 8 <= grid->columnWidth(11));
     }
 
     // "Выходной": ticked when the journal opens on a Saturday, left as it is on a weekday
