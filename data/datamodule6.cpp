@@ -103,3 +103,8 @@ QString TDataModule6::normalize_decimal(const QString& text) const
 {
     return normalizeDecimal(text, decimal_delimiter);
 }
+
+QString TDataModule6::normalize_number(double value) const
+{
+    return normalize_decimal(QString::number(value, 'g', 15));
+}

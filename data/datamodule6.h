@@ -64,6 +64,9 @@ public:
     // The database's decimal delimiter, refreshed by every version check; empty before.
     QString decimal_delimiter;
     QString normalize_decimal(const QString& text) const;
+    // A number the program computed, on its way into SQL: up to 15 significant digits, then
+    // through normalize_decimal.
+    QString normalize_number(double value) const;
 
     // The error of the start-up connection, empty when it opened.
     QString startupError() const { return m_startupError; }

@@ -6,11 +6,6 @@
 
 namespace stockaction {
 
-QString number(double value)
-{
-    return DataModule6->normalize_decimal(QString::number(value, 'g', 15));
-}
-
 ActionRows lockStock(UserAction& action, const QVector<qlonglong>& items)
 {
     QStringList ids;

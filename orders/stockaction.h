@@ -8,10 +8,6 @@ class UserAction;
 // Pieces the reserve, the warehouse choice and the issue of materials share.
 namespace stockaction {
 
-// A number computed by the program, on its way into SQL: general format (up to 15
-// significant digits), then the database's decimal delimiter.
-QString number(double value);
-
 // Locks every stock row of the given items (0 ids are skipped), in id order as on every
 // workstation, and returns them with id, id_stock, id_ii, count and reserve.
 ActionRows lockStock(UserAction& action, const QVector<qlonglong>& items);

@@ -187,7 +187,7 @@ void TForm47::Button1Click()
                                       "orderby)VALUES(")
                        + QString::number(lineId) + QStringLiteral(", ") + QString::number(v("id_tp").toLongLong())
                        + QStringLiteral(", ") + QString::number(v("id_operation").toLongLong()) + QStringLiteral(", 0, ")
-                       + stockaction::number(v("cnt").toDouble()) + QStringLiteral(", ")
+                       + DataModule6->normalize_number(v("cnt").toDouble()) + QStringLiteral(", ")
                        + QString::number(v("orderby").toLongLong()) + QStringLiteral(")"));
             }
             const qlonglong paint = paintRow.isEmpty() ? 0 : paintRow.value(0, QStringLiteral("id_gds")).toLongLong();
@@ -196,7 +196,7 @@ void TForm47::Button1Click()
                                  + (paintValue.isNull() ? 0.0 : paintValue.toDouble());
             a.change(QStringLiteral("UPDATE stk_stocks.spec_out SET accept=true WHERE id_app_spec=%1 and accept = false").arg(lineId),
                      Refusal::changedElsewhere());
-            a.change(QStringLiteral("UPDATE mnf_app.app_spec SET state=2, gds_price=") + stockaction::number(value)
+            a.change(QStringLiteral("UPDATE mnf_app.app_spec SET state=2, gds_price=") + DataModule6->normalize_number(value)
                          + QStringLiteral(" WHERE id=%1 and state = 1").arg(lineId),
                      Refusal::changedElsewhere());
         },

@@ -167,8 +167,8 @@ void TForm48::Button1Click()
             const auto handOutRow = [&](qlonglong item, double quantity, double price) {
                 a.exec(QStringLiteral("INSERT INTO stk_stocks.spec_out(id_gds, id_stock_out, cnt_gds, price, d_datetime, "
                                       "accept, id_app_doc, id_app_spec) VALUES(")
-                       + QString::number(item) + QStringLiteral(", 0, ") + stockaction::number(quantity)
-                       + QStringLiteral(", ") + stockaction::number(price)
+                       + QString::number(item) + QStringLiteral(", 0, ") + DataModule6->normalize_number(quantity)
+                       + QStringLiteral(", ") + DataModule6->normalize_number(price)
                        + QStringLiteral(", now()::t_datetime, false, ") + doc + QStringLiteral(", ")
                        + QString::number(lineId) + QStringLiteral(")"));
             };
@@ -180,9 +180,9 @@ void TForm48::Button1Click()
             }
             a.change(QStringLiteral("UPDATE mnf_app.app_spec SET accept=true, state=1 WHERE id=%1 and state = 0").arg(lineId),
                      refusal("Позиция уже в работе!"));
-            a.exec(QStringLiteral("UPDATE stk_stocks.stock SET reserve=reserve+") + stockaction::number(gdsNeed)
+            a.exec(QStringLiteral("UPDATE stk_stocks.stock SET reserve=reserve+") + DataModule6->normalize_number(gdsNeed)
                    + QStringLiteral(" WHERE id_ii=") + QString::number(material));
-            a.exec(QStringLiteral("UPDATE stk_stocks.stock SET reserve=reserve+") + stockaction::number(ralNeed)
+            a.exec(QStringLiteral("UPDATE stk_stocks.stock SET reserve=reserve+") + DataModule6->normalize_number(ralNeed)
                    + QStringLiteral(" WHERE id_ii=") + QString::number(paint));
         },
         reread);

@@ -47,7 +47,7 @@ void writeOff(UserAction& a, TDataModule6* dm, qlonglong lineId, qlonglong mater
         found = found || (stock.value(r, "id_stock_out").toLongLong() != 0
                           && stock.value(r, "id_stock") == stock.value(r, "id_stock_out"));
     a.check(found, kNoHandOutWarehouse);
-    const QString massText = dm->normalize_decimal(QString::number(mass, 'g', 15));
+    const QString massText = dm->normalize_number(mass);
     const QString warehouse = id(stock.value(0, "id_stock_out").toLongLong());
     a.exec(QStringLiteral("UPDATE stk_stocks.stock SET reserve=reserve-%1, count=count-(case when id_stock=%2 then %1 else 0 end) "
                           "WHERE id_ii=%3")

@@ -12,15 +12,6 @@ double averagePrice(double stockValue, double stockCount, double unitPrice, doub
     return (stockValue + unitPrice * quantity) / (stockCount + quantity);
 }
 
-namespace {
-// A computed number as it goes into SQL: general format, up to 15 significant digits, with the
-// database's decimal delimiter.
-QString number(double value)
-{
-    return DataModule6->normalize_decimal(QString::number(value, 'g', 15));
-}
-} // namespace
-
 bool acceptLine(Connection* connection, qlonglong lineId, const std::function<void()>& reread)
 {
     const QString line = QString::number(lineId);
@@ -62,17 +53,17 @@ bool acceptLine(Connection* connection, qlonglong lineId, const std::function<vo
                     warehouseHasRow = true;
             }
             a.check(count + quantity != 0, {kNoAverage});
-            const QString price = number(averagePrice(value, count, unitPrice, quantity));
+            const QString price = DataModule6->normalize_number(averagePrice(value, count, unitPrice, quantity));
 
             a.change(QStringLiteral("UPDATE stk_stocks.spec_in SET accept=true WHERE id=%1 and not accept").arg(line),
                      Refusal::changedElsewhere());
             if (warehouseHasRow)
-                a.exec(QStringLiteral("UPDATE stk_stocks.stock SET count=count+") + number(quantity)
+                a.exec(QStringLiteral("UPDATE stk_stocks.stock SET count=count+") + DataModule6->normalize_number(quantity)
                        + QStringLiteral(", price=") + price + QStringLiteral(" WHERE id_stock=") + warehouse
                        + QStringLiteral(" AND id_ii=") + item);
             else
                 a.exec(QStringLiteral("INSERT INTO stk_stocks.stock (id_stock, id_ii, count, price)VALUES(") + warehouse
-                       + QStringLiteral(", ") + item + QStringLiteral(", ") + number(quantity) + QStringLiteral(", ")
+                       + QStringLiteral(", ") + item + QStringLiteral(", ") + DataModule6->normalize_number(quantity) + QStringLiteral(", ")
                        + price + QStringLiteral(")"));
             a.exec(QStringLiteral("UPDATE stk_stocks.stock SET price=") + price + QStringLiteral(" WHERE id_ii=") + item);
             a.exec(QStringLiteral("UPDATE cmn_inventory_items.inventory_items set cost_price = ") + price
