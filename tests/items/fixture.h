@@ -13,6 +13,7 @@
 #include "items/tform33.h"
 #include "items/tform4.h"
 #include "items/tform7.h"
+#include "support/gridactions.h"
 #include "support/modaldriver.h"
 #include "support/testdb.h"
 #include "ui/dbgrid.h"
@@ -103,38 +104,6 @@ inline void closeList(CatalogueForm* list)
 {
     list->close();
     list->dataset()->close();
-}
-
-inline QStringList gridColumn(const DbGrid* grid, int column = 0)
-{
-    QStringList texts;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        texts << grid->cellText(row, column);
-    return texts;
-}
-
-inline void clickTitle(DbGrid* grid, int column)
-{
-    QHeaderView* header = grid->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-}
-
-// Makes the grid's row (from 0) current, as a click on it does.
-inline void selectRow(DbGrid* grid, int row)
-{
-    grid->setCurrentIndex(grid->model()->index(row, 0));
-}
-
-// Types a text key by key as a user does (QTest's own typing knows Latin-1 keys only).
-inline void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-    }
 }
 
 inline bool clickIn(QWidget* dialog, const char* button)

@@ -20,6 +20,7 @@
 #include "orders/tform59.h"
 #include "app/forms.h"
 #include "shopfloor/tform45.h"
+#include "support/gridactions.h"
 #include "support/modaldriver.h"
 #include "support/testdb.h"
 #include "ui/datepicker.h"
@@ -148,25 +149,12 @@ inline void showScreen(QWidget* screen)
     QVERIFY(QTest::qWaitForWindowExposed(screen));
 }
 
-inline QStringList gridColumn(const DbGrid* grid, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        texts << grid->cellText(row, column);
-    return texts;
-}
-
 inline QStringList gridTitles(const DbGrid* grid)
 {
     QStringList titles;
     for (const GridColumn& c : grid->gridColumns())
         titles << c.title;
     return titles;
-}
-
-inline void selectRow(DbGrid* grid, int row)
-{
-    grid->setCurrentIndex(grid->model()->index(row, 0));
 }
 
 // A driver step that closes its dialog when a check inside it failed, so a failing test ends

@@ -12,6 +12,7 @@
 #include "shopfloor/dbtext.h"
 #include "shopfloor/tform11.h"
 #include "shopfloor/tform45.h"
+#include "support/gridactions.h"
 #include "support/modaldriver.h"
 #include "support/testdb.h"
 #include "ui/datepicker.h"
@@ -205,14 +206,6 @@ inline ModalDriver::Action inDialog(std::function<void(QWidget*)> body)
             if (auto* d = qobject_cast<QDialog*>(dialog))
                 d->reject();
     };
-}
-
-inline QStringList gridColumn(DbGrid* grid, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        texts << grid->cellText(row, column);
-    return texts;
 }
 
 inline void waitDriver(ModalDriver& driver)

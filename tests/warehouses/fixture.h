@@ -8,6 +8,7 @@
 #include "data/useraction.h"
 #include "items/tform3.h"
 #include "items/tform7.h"
+#include "support/gridactions.h"
 #include "support/modaldriver.h"
 #include "support/testdb.h"
 #include "ui/dbgrid.h"
@@ -174,41 +175,9 @@ struct WarehouseDb {
     }
 };
 
-inline QStringList gridColumn(const DbGrid* grid, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        texts << grid->cellText(row, column);
-    return texts;
-}
-
-inline void clickTitle(DbGrid* grid, int column)
-{
-    QHeaderView* header = grid->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-}
-
-// A double-click on the grid's row (from 0) with the mouse.
-inline void doubleClickRow(DbGrid* grid, int row)
-{
-    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
 // Makes the lines screen's line current, as a click on it does.
 inline void selectLine(qlonglong line)
 {
     QVERIFY(Form38->spec_in->locate("id", line));
 }
 
-// Types a text key by key as a user does (QTest's own typing knows Latin-1 keys only).
-inline void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-    }
-}
