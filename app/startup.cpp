@@ -219,6 +219,7 @@ bool startUp(const QStringList& arguments)
     // one at a time, with whatever the user did in between answered after each. A screen used
     // before its turn is created then, with every screen ahead of it (FormRef).
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(); // what came in with the first paint, a key say
     for (int i = 0; i < g_screens.size(); ++i) {
         createAt(i);
         QCoreApplication::processEvents();

@@ -41,10 +41,6 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("ZORVEK.ERP"));
     Form1 = this;
 
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    buildMenu();
-
     Image1 = new LogoView(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(937, 465); // the client area below the menu
@@ -58,7 +54,6 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->setMenuBar(MainMenu1);
     layout->addWidget(Image1);
 
     // Runs from creation on, also while the login waits and while modal screens are open.
@@ -73,11 +68,25 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent)
 
 void TForm1::FormCreate()
 {
-    new TDataModule6(nullptr); // sets DataModule6
-    if (!DataModule6->startupError().isEmpty())
-        msg::showError(DataModule6->startupError());
+    // Sets DataModule6; its service connection opens in loginShown().
+    new TDataModule6(nullptr, TDataModule6::ServiceOpen::Later);
     new TForm23(nullptr); // sets Form23 and shows it
     applyWindowFrame(this, true);
+}
+
+void TForm1::loginShown()
+{
+    if (MainMenu1)
+        return;
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    buildMenu();
+    layout()->setMenuBar(MainMenu1);
+    layout()->activate(); // the window grows by the bar's height
+    centreOnScreen(this);
+
+    if (DataModule6->openService() && !DataModule6->startupError().isEmpty())
+        msg::showError(DataModule6->startupError());
 }
 
 void TForm1::buildMenu()

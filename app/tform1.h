@@ -19,28 +19,35 @@ public:
     int build_date = 0; // YYYYMMDD
     int build_time = 0; // seconds since midnight
 
-    QMenuBar* MainMenu1;
-    QMenu* N2; // "Справочники"; the login's access rules switch its item
-    QAction* N19; // Подразделения
-    QAction* N1;  // Персонал
-    QAction* N8;  // Должности
-    QAction* N21; // Роли
-    QAction* N24; // Контрагенты
-    QAction* N9;  // Вид номенклатуры
-    QAction* N3;  // ТМЦ
-    QAction* N6;  // Операции
-    QAction* N4;  // Техпроцессы
-    QAction* N20; // Администрарование
-    QAction* N30; // Снабжение / Потребность
-    QAction* N31; // Снабжение / Закупка
-    QAction* N15; // Склады / Склад сырья и заготовок
-    QAction* N14; // Склады / Склад ГП и заготовок
-    QAction* N25; // Производство / Номенклатура
-    QAction* N26; // Производство / Заявки
-    QAction* N27; // Производство / Табель
-    QAction* N17; // Маркетинг / Заявки
-    QAction* N28; // База / Очистить базу
-    QAction* N5;  // Выход
+    // The rest of the creation, which waits until the login window has been painted, so that
+    // the login window is seen and answers first: the menu (its bar alone takes about as long
+    // as the login window's own widgets) and the service connection (the driver's loading and
+    // the server's log-in), whose error is shown here. Runs once, before the login's first
+    // activation; the menu items below exist from then on.
+    void loginShown();
+
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* N2 = nullptr; // "Справочники"; the login's access rules switch its item
+    QAction* N19 = nullptr; // Подразделения
+    QAction* N1 = nullptr;  // Персонал
+    QAction* N8 = nullptr;  // Должности
+    QAction* N21 = nullptr; // Роли
+    QAction* N24 = nullptr; // Контрагенты
+    QAction* N9 = nullptr;  // Вид номенклатуры
+    QAction* N3 = nullptr;  // ТМЦ
+    QAction* N6 = nullptr;  // Операции
+    QAction* N4 = nullptr;  // Техпроцессы
+    QAction* N20 = nullptr; // Администрарование
+    QAction* N30 = nullptr; // Снабжение / Потребность
+    QAction* N31 = nullptr; // Снабжение / Закупка
+    QAction* N15 = nullptr; // Склады / Склад сырья и заготовок
+    QAction* N14 = nullptr; // Склады / Склад ГП и заготовок
+    QAction* N25 = nullptr; // Производство / Номенклатура
+    QAction* N26 = nullptr; // Производство / Заявки
+    QAction* N27 = nullptr; // Производство / Табель
+    QAction* N17 = nullptr; // Маркетинг / Заявки
+    QAction* N28 = nullptr; // База / Очистить базу
+    QAction* N5 = nullptr;  // Выход
 
     LogoView* Image1;
     QPushButton* Button1; // invisible cancel button: Esc closes the window

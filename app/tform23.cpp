@@ -110,12 +110,33 @@ QString TForm23::loginConnectionString(const QString& server, const QString& dat
 void TForm23::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // The first activation comes with the first showing, once the window is on screen, whether
-    // or not a window manager hands it the focus.
+    // The first activation comes with the first showing, whether or not a window manager hands
+    // the window the focus: right after its first paint (paintEvent), so that the window is seen
+    // and answers before the main window finishes its creation (TForm1::loginShown); or after a
+    // short while when nothing paints it (a hidden or minimised start).
     if (!m_activatedOnce) {
         m_activatedOnce = true;
-        QTimer::singleShot(0, this, [this] { guarded([this] { FormActivate(); }); });
+        QTimer::singleShot(250, this, [this] { guarded([this] { firstActivation(); }); });
     }
+}
+
+void TForm23::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (m_activatedOnce && !m_firstActivationQueued) {
+        m_firstActivationQueued = true;
+        // Queued behind whatever is already waiting, such as a key the user pressed.
+        QMetaObject::invokeMethod(this, [this] { guarded([this] { firstActivation(); }); }, Qt::QueuedConnection);
+    }
+}
+
+void TForm23::firstActivation()
+{
+    if (m_firstActivationDone)
+        return;
+    m_firstActivationDone = true;
+    Form1->loginShown();
+    FormActivate();
 }
 
 void TForm23::watchActivation()
@@ -166,6 +187,13 @@ void TForm23::Timer1Timer()
 
 void TForm23::Button1Click()
 {
+    // "Вход" before the first activation (keys typed ahead of the first paint): the service
+    // connection and the version check come first, and a check that did not pass stops here.
+    if (!m_firstActivationDone) {
+        firstActivation();
+        if (DataModule6->decimal_delimiter.isEmpty())
+            return;
+    }
     TForm45* journal = Form45;
     journal->current_shift = 1;
     journal->user_login = Edit1->text().trimmed();

@@ -46,13 +46,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate();
     void watchActivation();
+    void firstActivation();
 
-    bool m_activatedOnce = false;
+    bool m_activatedOnce = false;  // shown, its first activation on its way
+    bool m_firstActivationQueued = false;
+    bool m_firstActivationDone = false;
     QPointer<QWindow> m_lastFormWindow; // another screen of the program that was active last
 };

@@ -34,7 +34,7 @@ Query* TDataModule6::makeQuery(const char* name, const QString& sql)
     return query;
 }
 
-TDataModule6::TDataModule6(QObject* parent) : QObject(parent)
+TDataModule6::TDataModule6(QObject* parent, ServiceOpen when) : QObject(parent)
 {
     setObjectName(QStringLiteral("DataModule6"));
     DataModule6 = this;
@@ -79,6 +79,15 @@ TDataModule6::TDataModule6(QObject* parent) : QObject(parent)
     Smena4 = makeQuery("Smena4", sharedsql::smena(4));
 
     ADO_DB->setConnectionString(serviceConnectionString());
+    if (when == ServiceOpen::AtCreation)
+        openService();
+}
+
+bool TDataModule6::openService()
+{
+    if (m_serviceTried)
+        return false;
+    m_serviceTried = true;
     try {
         ADO_DB->open();
     } catch (const DbError& e) {
@@ -86,6 +95,7 @@ TDataModule6::TDataModule6(QObject* parent) : QObject(parent)
         // without the service connection, and says so.
         m_startupError = e.text();
     }
+    return true;
 }
 
 Query* TDataModule6::smena(int shift) const

@@ -8,11 +8,20 @@ class Connection;
 
 // The program's one connection, its general statements, the datasets of the login and the
 // version check, and the datasets that several screens share. Created once, before the login
-// window; its connection opens at once with the stored service account.
+// window; its connection opens with the stored service account, at once or, at the program's
+// start, as soon as the login window has painted.
 class TDataModule6 : public QObject {
     Q_OBJECT
 public:
-    explicit TDataModule6(QObject* parent = nullptr);
+    enum class ServiceOpen {
+        AtCreation, // the constructor opens the service connection
+        Later,      // openService() does, called by whoever needs it first
+    };
+    explicit TDataModule6(QObject* parent = nullptr, ServiceOpen when = ServiceOpen::AtCreation);
+
+    // Opens the service connection unless that was tried already; a failure is kept as
+    // startupError(). True when it was tried by this call.
+    bool openService();
 
     // The service account's connection string, used until a login replaces it.
     static QString serviceConnectionString();
@@ -75,6 +84,7 @@ private:
     Query* makeQuery(const char* name, const QString& sql);
 
     QString m_startupError;
+    bool m_serviceTried = false;
 };
 
 extern TDataModule6* DataModule6;

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -81,6 +82,68 @@ private slots:
         QCOMPARE(listed, styles::names());
         QVERIFY(!Form23->ComboBox1->isEditable());
         QVERIFY(!(Form23->ComboBox1->focusPolicy() & Qt::TabFocus)); // Tab passes the style list by
+    }
+
+    // The login window is painted and answers a key before the main window finishes its
+    // creation: the service connection and the menu come right after, ahead of the version
+    // check. Enter typed ahead of that runs the check first and then logs in.
+    void loginWindowPaintsAndAnswersFirst_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("a letter") << int(Qt::Key_A);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void loginWindowPaintsAndAnswersFirst()
+    {
+        QFETCH(int, key);
+        TestDb db;
+        // At the first paint: notes what exists and types the key into the login box.
+        struct Watch : QObject {
+            int key = 0;
+            bool painted = false, openAtPaint = true, menuAtPaint = true, answered = false, openAtKey = true;
+            bool eventFilter(QObject* obj, QEvent* event) override
+            {
+                if (!painted && event->type() == QEvent::Paint && obj == Form23) {
+                    painted = true;
+                    openAtPaint = DataModule6->ADO_DB->isOpen();
+                    menuAtPaint = Form1->MainMenu1 != nullptr;
+                    const QString text = key == Qt::Key_A ? QStringLiteral("a") : QStringLiteral("\r");
+                    QCoreApplication::postEvent(Form23->Edit1, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+                } else if (painted && !answered && event->type() == QEvent::KeyPress && obj == Form23->Edit1) {
+                    answered = true;
+                    openAtKey = DataModule6->ADO_DB->isOpen();
+                }
+                return false;
+            }
+        } watch;
+        watch.key = key;
+        ModalDriver driver;
+        QWidget* mainWindow = nullptr;
+        if (key == Qt::Key_Return)
+            closeMainWindowWhenShown(driver, mainWindow);
+        qApp->installEventFilter(&watch);
+        Shell shell;
+        const bool started = startup::startUp({QStringLiteral("zorvek-erp")});
+        qApp->removeEventFilter(&watch);
+
+        QVERIFY(watch.painted);
+        QVERIFY(!watch.openAtPaint);
+        QVERIFY(!watch.menuAtPaint);
+        QVERIFY(watch.answered);
+        QVERIFY(!watch.openAtKey);
+        QVERIFY(Form1->MainMenu1);
+        QVERIFY(Form1->build_date > 0); // the version check ran
+        QVERIFY(driver.messages().isEmpty());
+        if (key == Qt::Key_A) {
+            QVERIFY(started);
+            QCOMPARE(Form23->Edit1->text(), QStringLiteral("a"));
+            QVERIFY(DataModule6->ADO_DB->isOpen());
+            QCOMPARE(currentUser(), QStringLiteral("sys"));
+        } else {
+            QVERIFY(!started); // logged in and ended with the main window, inside start-up
+            QCOMPARE(mainWindow, static_cast<QWidget*>(Form1));
+            QCOMPARE(Form45->user_login, QStringLiteral("sys"));
+        }
     }
 
     // The service connection is down at start: its error is shown, then the version check's;
