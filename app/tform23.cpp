@@ -222,6 +222,15 @@ void TForm23::Button1Click()
     Connection* db = DataModule6->ADO_DB;
     db->reconnectIfLost();
 
+    // Every number is written into SQL with the delimiter the version check reads; without it
+    // 12.5 would be written as 125. When the check has not passed yet (the server was down at
+    // start), it runs now, and the login goes no further unless it passes.
+    if (DataModule6->decimal_delimiter.isEmpty()) {
+        runBuildVersionCheck();
+        if (DataModule6->decimal_delimiter.isEmpty())
+            return;
+    }
+
     // Over the service connection still open; no row is not an error: the database decides below.
     Query* user = DataModule6->user;
     user->close();

@@ -168,6 +168,19 @@ private slots:
         QCOMPARE(driver.messages().at(2), Connection::lostMessage());
         QVERIFY(Form23->isVisible());
         QCOMPARE(shell.quits, 0);
+        QVERIFY(DataModule6->decimal_delimiter.isEmpty());
+
+        // The server is back: "Вход" runs the version check that failed at start, then logs in,
+        // so numbers are written with the delimiter from the first action on.
+        Connection::setRedirect(DbRedirect{TestDb::host(), TestDb::port(), db.name()});
+        QWidget* mainWindow = nullptr;
+        closeMainWindowWhenShown(driver, mainWindow);
+        typeAndEnter(QStringLiteral("master"), QStringLiteral("master1"));
+        QCOMPARE(driver.seen().size(), 4);
+        QCOMPARE(mainWindow, static_cast<QWidget*>(Form1));
+        QCOMPARE(DataModule6->decimal_delimiter, QStringLiteral("."));
+        QVERIFY(Form1->build_date > 0);
+        QCOMPARE(currentUser(), QStringLiteral("master"));
     }
 
     void loginConnects_data()
