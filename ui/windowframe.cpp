@@ -1,37 +1,60 @@
 #include "ui/windowframe.h"
 
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QWidget>
 
+namespace {
+
+// The program's mark, painted at whatever size the platform asks for when it asks: the login
+// window gets its icon without painting any of it before its first paint.
+class MarkIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        const double size = qMin(rect.width(), rect.height());
+        painter->save();
+        painter->translate(rect.topLeft());
+        painter->setRenderHint(QPainter::Antialiasing);
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size * 0.18, size * 0.18);
+        QLinearGradient fill(0, 0, 0, size);
+        fill.setColorAt(0, QColor(46, 94, 170));
+        fill.setColorAt(1, QColor(24, 52, 104));
+        painter->fillPath(rounded, fill);
+        // A stylised "Z" of three strokes, the program's mark.
+        painter->setPen(QPen(QColor(255, 196, 64), size * 0.13, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const double m = size * 0.26, e = size - m;
+        painter->drawPolyline(QPolygonF({QPointF(m, m), QPointF(e, m), QPointF(m, e), QPointF(e, e)}));
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
+
+    QIconEngine* clone() const override { return new MarkIconEngine; }
+};
+
+} // namespace
+
 QIcon appIcon()
 {
-    static const QIcon icon = [] {
-        QIcon result;
-        for (int size : {16, 24, 32, 48, 64}) {
-            QPixmap pixmap(size, size);
-            pixmap.fill(Qt::transparent);
-            QPainter p(&pixmap);
-            p.setRenderHint(QPainter::Antialiasing);
-            QPainterPath rounded;
-            rounded.addRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size * 0.18, size * 0.18);
-            QLinearGradient fill(0, 0, 0, size);
-            fill.setColorAt(0, QColor(46, 94, 170));
-            fill.setColorAt(1, QColor(24, 52, 104));
-            p.fillPath(rounded, fill);
-            // A stylised "Z" of three strokes, the program's mark.
-            QPen pen(QColor(255, 196, 64), size * 0.13, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-            p.setPen(pen);
-            const double m = size * 0.26, e = size - m;
-            p.drawPolyline(QPolygonF({QPointF(m, m), QPointF(e, m), QPointF(m, e), QPointF(e, e)}));
-            p.end();
-            result.addPixmap(pixmap);
-        }
-        return result;
-    }();
+    static const QIcon icon(new MarkIconEngine);
     return icon;
 }
 

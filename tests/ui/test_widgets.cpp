@@ -8,6 +8,7 @@
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
 #include "ui/messages.h"
+#include "ui/windowframe.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
@@ -201,6 +202,26 @@ private slots:
         QTRY_VERIFY(combo->view()->isVisible());
         combo->setEnabled(false); // the open list closes with it
         QCOMPARE(closed.count(), 2);
+    }
+
+    // The window icon is painted when asked for, at every size offered: the mark's blue square
+    // with the yellow stroke, nothing blank.
+    void windowIconPaintsTheMark()
+    {
+        const QIcon icon = appIcon();
+        QCOMPARE(icon.availableSizes(),
+                 (QList<QSize>{QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)}));
+        for (const QSize& size : icon.availableSizes()) {
+            const QImage image = icon.pixmap(size).toImage();
+            QCOMPARE(image.size(), size);
+            const QColor corner = image.pixelColor(0, 0);
+            const QColor inside = image.pixelColor(size.width() / 2, size.height() / 8);
+            const QColor stroke = image.pixelColor(size.width() / 2, size.height() / 2);
+            QVERIFY2(corner.alpha() < 128, qPrintable(QString::number(size.width())));            // rounded off
+            QVERIFY2(inside.blue() > inside.red() + 60, qPrintable(QString::number(size.width()))); // the square
+            QVERIFY2(stroke.red() > 200 && stroke.green() > 150 && stroke.blue() < 120,
+                     qPrintable(QString::number(size.width()))); // the "Z" crosses the middle
+        }
     }
 };
 
