@@ -22,6 +22,7 @@
 #include "shopfloor/tform11.h"
 #include "data/datamodule6.h"
 #include "data/dataset.h"
+#include "support/datamodule.h"
 #include "support/modaldriver.h"
 #include "support/testdb.h"
 #include "ui/dbgrid.h"
@@ -38,9 +39,7 @@ struct CatalogueDb {
     void start()
     {
         db = std::make_unique<TestDb>();
-        dm = std::make_unique<TDataModule6>();
-        QVERIFY2(dm->startupError().isEmpty(), qPrintable(dm->startupError()));
-        dm->decimal_delimiter = QStringLiteral(".");
+        startDataModule(dm);
     }
     void stop()
     {

@@ -13,6 +13,7 @@
 #include "items/tform33.h"
 #include "items/tform4.h"
 #include "items/tform7.h"
+#include "support/datamodule.h"
 #include "support/gridactions.h"
 #include "support/modaldriver.h"
 #include "support/testdb.h"
@@ -32,9 +33,7 @@ struct ItemsDb {
     void start()
     {
         db = std::make_unique<TestDb>();
-        dm = std::make_unique<TDataModule6>();
-        QVERIFY2(dm->startupError().isEmpty(), qPrintable(dm->startupError()));
-        dm->decimal_delimiter = QStringLiteral(".");
+        startDataModule(dm);
         forms.emplace_back(new TForm3);
         forms.emplace_back(new TForm4);
         forms.emplace_back(new TForm7);

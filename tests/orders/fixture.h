@@ -20,6 +20,7 @@
 #include "orders/tform59.h"
 #include "app/forms.h"
 #include "shopfloor/tform45.h"
+#include "support/datamodule.h"
 #include "support/gridactions.h"
 #include "support/modaldriver.h"
 #include "support/testdb.h"
@@ -53,9 +54,7 @@ struct OrdersDb {
     void start()
     {
         db = std::make_unique<TestDb>();
-        dm = std::make_unique<TDataModule6>();
-        QVERIFY2(dm->startupError().isEmpty(), qPrintable(dm->startupError()));
-        dm->decimal_delimiter = QStringLiteral(".");
+        startDataModule(dm);
         UserAction::injectFailureAt(0);
         make(Form3); make(Form5); make(Form34); make(Form41); make(Form42); make(Form43); make(Form44);
         make(Form45); make(Form46); make(Form48); make(Form55); make(Form59);

@@ -9,6 +9,7 @@
 #include "orders/tform47.h"
 #include "orders/tform48.h"
 #include "orders/tform57.h"
+#include "support/datamodule.h"
 #include "support/modaldriver.h"
 #include "support/testdb.h"
 #include "ui/dbgrid.h"
@@ -36,9 +37,7 @@ struct MaterialsDb {
     void start()
     {
         db = std::make_unique<TestDb>();
-        dm = std::make_unique<TDataModule6>();
-        QVERIFY2(dm->startupError().isEmpty(), qPrintable(dm->startupError()));
-        dm->decimal_delimiter = QStringLiteral(".");
+        startDataModule(dm);
         Form57 = new TForm57;
         forms.emplace_back(Form57);
         Form47 = new TForm47;

@@ -12,6 +12,7 @@
 #include "shopfloor/dbtext.h"
 #include "shopfloor/tform11.h"
 #include "shopfloor/tform45.h"
+#include "support/datamodule.h"
 #include "support/gridactions.h"
 #include "support/modaldriver.h"
 #include "support/testdb.h"
@@ -40,9 +41,7 @@ struct ShopDb {
     void start()
     {
         db = std::make_unique<TestDb>();
-        dm = std::make_unique<TDataModule6>();
-        QVERIFY2(dm->startupError().isEmpty(), qPrintable(dm->startupError()));
-        dm->decimal_delimiter = QStringLiteral(".");
+        startDataModule(dm);
         for (int shift = 1; shift <= 4; ++shift)
             dm->smena(shift)->setParam(QStringLiteral("OK"), QStringLiteral("ta")); // as the login sets it
         Form5 = new TForm5;

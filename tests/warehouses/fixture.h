@@ -8,6 +8,7 @@
 #include "data/useraction.h"
 #include "items/tform3.h"
 #include "items/tform7.h"
+#include "support/datamodule.h"
 #include "support/gridactions.h"
 #include "support/modaldriver.h"
 #include "support/testdb.h"
@@ -46,9 +47,7 @@ struct WarehouseDb {
     void start()
     {
         db = std::make_unique<TestDb>();
-        dm = std::make_unique<TDataModule6>();
-        QVERIFY2(dm->startupError().isEmpty(), qPrintable(dm->startupError()));
-        dm->decimal_delimiter = QStringLiteral(".");
+        startDataModule(dm);
         forms.emplace_back(new TForm3);
         forms.emplace_back(new TForm7);
         forms.emplace_back(new TForm36);

@@ -5,6 +5,7 @@
 #include "data/dataset.h"
 #include "data/sqltext.h"
 #include "data/useraction.h"
+#include "support/datamodule.h"
 #include "support/modaldriver.h"
 #include "support/testdb.h"
 #include "ui/datepicker.h"
@@ -99,9 +100,7 @@ private slots:
     void init()
     {
         db = std::make_unique<TestDb>();
-        dm = std::make_unique<TDataModule6>();
-        QVERIFY2(dm->startupError().isEmpty(), qPrintable(dm->startupError()));
-        dm->decimal_delimiter = QStringLiteral(".");
+        startDataModule(dm);
         workshop = db->insertId("insert into cmn_department.department(s_caption, \"type\") values ('Сварочный участок', -1) returning id");
         goods = db->insertId("insert into cmn_department.department(s_caption, \"type\") values ('Склад ГП', 0) returning id");
         blanks = db->insertId("insert into cmn_department.department(s_caption, \"type\") values ('Склад заготовок', 1) returning id");
