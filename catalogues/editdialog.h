@@ -100,8 +100,8 @@ protected:
     // Building, in the order the inputs appear. `field` is the list's column the change fills
     // the input from (empty: none). The label names the input for assistive technology.
     QLineEdit* addText(const char* name, const QString& label, const QString& field, int flags = Optional);
-    // A text box for a number of the given kind: it takes only digits and decimal marks, a
-    // change fills it in the box's own form (decimal comma), and the save checks it.
+    // A text box for a number of the given kind: it keeps what is typed, a change fills it in
+    // the box's own form (decimal comma), and the save refuses a text that is no such number.
     QLineEdit* addNumber(const char* name, const QString& label, const QString& field, numberinput::Kind kind,
                          int flags = Optional);
     // A lookup list over `rows` showing s_caption and keeping id; Required means its shown text

@@ -109,10 +109,17 @@ void TForm44::Button1Click()
         msg::error(QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
+    // Only a number above zero goes into the statement: a line of nothing cannot be made.
+    QString why = numberinput::problem(Edit3->text(), numberinput::Kind::Decimal, QStringLiteral("Количество"));
+    if (why.isEmpty() && !numberinput::isPositive(Edit3->text()))
+        why = QStringLiteral("Количество должно быть больше нуля.");
+    if (!why.isEmpty()) {
+        msg::error(why);
+        Edit3->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const qlonglong order = Form42->order_id;
     const QString quantity = DataModule6->normalize_decimal(Edit3->text().trimmed());
-    // Only a number goes into the statement; anything else is shown as an error.
-    numberinput::parseNormalized(quantity, DataModule6->decimal_delimiter);
     const bool added = runAction(DataModule6->ADO_DB, [&](UserAction& a) {
         const ActionRows header = a.lock(QStringLiteral("select id from mnf_app.app_doc where id = %1 for update").arg(order));
         a.check(!header.isEmpty(), Refusal::changedElsewhere());

@@ -2,7 +2,7 @@
 #include "catalogues/listrefresh.h"
 #include "data/datamodule6.h"
 #include "data/useraction.h"
-#include "orders/stockaction.h"
+#include "orders/materialactions.h"
 #include "orders/tform57.h"
 #include "ui/dbgrid.h"
 #include "ui/formkit.h"
@@ -24,26 +24,6 @@ namespace {
 // Items of this nomenclature kind (paints) are issued only together with their line's
 // material row.
 constexpr int kIssuedWithLineKind = 7;
-
-// The operations of every process of the line's product, only while the line is in state 1.
-const char* const kTpOperation =
-    "SELECT as1.id , as1.cnt, pt.id as id_tp, o.id as id_operation, o.orderby from mnf_proc_tech.proc_tech pt, "
-    "mnf_app.app_spec as1, cmn_inventory_items.inventory_items ii, mnf_operation.operation o, "
-    "mnf_operation.operation_type ot where id_ii = ii.id and as1.state=1 and pt.id_inventory_items = ii.id and "
-    "o.id_proc_tech = pt.id and o.id_type =ot.id and as1.id=:id_app_spec";
-// The line's paint hand-out row: its warehouse and item.
-const char* const kRalStk =
-    "SELECT so.id_stock_out, so.id_gds FROM stk_stocks.spec_out so, mnf_app.app_spec as2 where so.id_gds = "
-    "as2.id_ral and so.id_app_spec=:id_app_spec";
-// The value of the line's paint row.
-const char* const kRalPrice =
-    "SELECT (so.price*so.cnt_gds)::t_money as price, so.id_stock_out  FROM stk_stocks.spec_out so where "
-    "so.id_gds = :ii_id and id_app_spec=:id_app_spec";
-
-Refusal refusal(const char* text)
-{
-    return {QString::fromUtf8(text)};
-}
 
 } // namespace
 
@@ -125,9 +105,8 @@ void TForm47::DBGridEh1EditButtonClick()
     warehouses->close();
 }
 
-// Issue of the current row's line. The line and its hand-out rows are locked and read afresh,
-// with the stock rows of their items; every check is made on those figures, and the line moves
-// to state 2 only from state 1, so two workstations cannot both issue it.
+// Issue of the current row's line (materials::issueLine); the list re-reads afterwards, on the
+// same row, also after a refusal.
 void TForm47::Button1Click()
 {
     Dataset* rows = DataModule6->spec_out;
@@ -135,72 +114,8 @@ void TForm47::Button1Click()
         return;
     if (rows->field(QStringLiteral("id_nom")).asInt() == kIssuedWithLineKind || rows->field(QStringLiteral("accept")).asBool())
         return;
-    const qlonglong rowId = rows->field(QStringLiteral("id")).asLongLong();
-    const qlonglong lineId = rows->field(QStringLiteral("id_app_spec")).asLongLong();
     const auto reread = [rows] { listrefresh::reopenKeepingRow(rows); };
-    const auto bound = [lineId](const char* sql, QMap<QString, QVariant> params = {}) {
-        params.insert(QStringLiteral("id_app_spec"), lineId);
-        return Query::bind(QString::fromUtf8(sql), params);
-    };
-
-    const bool issued = runAction(
-        DataModule6->ADO_DB,
-        [&](UserAction& a) {
-            const ActionRows line =
-                a.lock(QStringLiteral("select state, id_ral from mnf_app.app_spec where id = %1 for update").arg(lineId));
-            a.check(!line.isEmpty() && line.value(0, QStringLiteral("state")).toInt() == 1, Refusal::changedElsewhere());
-            const ActionRows handOut = a.lock(
-                QStringLiteral("select id, id_gds, id_stock_out, accept::boolean as accept, "
-                               "(price*cnt_gds::t_money)::numeric as all_price_gds "
-                               "from stk_stocks.spec_out where id_app_spec = %1 order by id for update")
-                    .arg(lineId));
-            int current = -1;
-            QVector<qlonglong> items;
-            for (int r = 0; r < handOut.size(); ++r) {
-                items << handOut.value(r, QStringLiteral("id_gds")).toLongLong();
-                if (handOut.value(r, QStringLiteral("id")).toLongLong() == rowId)
-                    current = r;
-            }
-            a.check(current >= 0 && !handOut.value(current, QStringLiteral("accept")).toBool(), Refusal::changedElsewhere());
-            a.check(handOut.value(current, QStringLiteral("id_stock_out")).toLongLong() != 0,
-                    refusal("Необходимо указать склад отгрузки ТМЦ!"));
-            const ActionRows paintRow = a.rows(bound(kRalStk));
-            const bool paintWithoutWarehouse =
-                paintRow.isEmpty() || paintRow.value(0, QStringLiteral("id_stock_out")).toLongLong() == 0;
-            a.check(!(line.value(0, QStringLiteral("id_ral")).toLongLong() > 0 && paintWithoutWarehouse),
-                    refusal("Необходимо указать склад отгрузки для краски!"));
-            const ActionRows operations = a.rows(bound(kTpOperation));
-            a.check(!operations.isEmpty(), refusal("Нет опреаций!"));
-            // The warehouses chosen must still hold the reserve for the rows' quantities.
-            stockaction::lockStock(a, items);
-            const QVariant covered = a.value(
-                QStringLiteral("select coalesce(bool_and(coalesce(s.reserve, 0) >= so.cnt_gds), true) "
-                               "from stk_stocks.spec_out so left join stk_stocks.stock s "
-                               "on s.id_ii = so.id_gds and s.id_stock = so.id_stock_out "
-                               "where so.id_app_spec = %1 and so.id_stock_out <> 0")
-                    .arg(lineId));
-            a.check(covered.toBool(), refusal("Недостаточно ТМЦ на складе!"));
-
-            for (int r = 0; r < operations.size(); ++r) {
-                const auto v = [&](const char* column) { return operations.value(r, QString::fromLatin1(column)); };
-                a.exec(QStringLiteral("INSERT INTO mnf_proc_tech.tp_operation(app_spec_id, tp_id, operation_id, done, cnt, "
-                                      "orderby)VALUES(")
-                       + QString::number(lineId) + QStringLiteral(", ") + QString::number(v("id_tp").toLongLong())
-                       + QStringLiteral(", ") + QString::number(v("id_operation").toLongLong()) + QStringLiteral(", 0, ")
-                       + DataModule6->normalize_number(v("cnt").toDouble()) + QStringLiteral(", ")
-                       + QString::number(v("orderby").toLongLong()) + QStringLiteral(")"));
-            }
-            const qlonglong paint = paintRow.isEmpty() ? 0 : paintRow.value(0, QStringLiteral("id_gds")).toLongLong();
-            const QVariant paintValue = a.value(bound(kRalPrice, {{QStringLiteral("ii_id"), paint}}));
-            const double value = handOut.value(current, QStringLiteral("all_price_gds")).toDouble()
-                                 + (paintValue.isNull() ? 0.0 : paintValue.toDouble());
-            a.change(QStringLiteral("UPDATE stk_stocks.spec_out SET accept=true WHERE id_app_spec=%1 and accept = false").arg(lineId),
-                     Refusal::changedElsewhere());
-            a.change(QStringLiteral("UPDATE mnf_app.app_spec SET state=2, gds_price=") + DataModule6->normalize_number(value)
-                         + QStringLiteral(" WHERE id=%1 and state = 1").arg(lineId),
-                     Refusal::changedElsewhere());
-        },
-        reread);
-    if (issued)
+    if (materials::issueLine(rows->field(QStringLiteral("id")).asLongLong(),
+                             rows->field(QStringLiteral("id_app_spec")).asLongLong(), reread))
         reread();
 }

@@ -2,7 +2,7 @@
 #include "catalogues/listrefresh.h"
 #include "data/datamodule6.h"
 #include "data/useraction.h"
-#include "orders/stockaction.h"
+#include "orders/materialactions.h"
 #include "ui/formkit.h"
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
@@ -19,16 +19,16 @@ using formkit::button;
 using formkit::named;
 
 namespace {
+// The warehouses holding the item, each with what it holds and, when some of that is issued
+// to lines and not yet written off, what it can still give (`cnt`).
 const char* const kStkId =
-    "SELECT d.id, d.s_caption, s.reserve as cnt, s.id_ii, ii.marka as ii_s_caption, m.s_identification as "
-    "msm_s_caption, format('%s - %s - %s %s'::text,d.s_caption, ii.marka, s.reserve, m.s_identification) AS "
+    "SELECT d.id, d.s_caption, stk_stocks.free_count(d.id, s.id_ii) as cnt, s.count, s.id_ii, ii.marka as ii_s_caption, "
+    "m.s_identification as msm_s_caption, format('%s - %s - %s %s'::text,d.s_caption, ii.marka, trim_scale(s.count), "
+    "m.s_identification) || case when stk_stocks.free_count(d.id, s.id_ii) <> s.count then format(' (свободно %s %s)', "
+    "trim_scale(stk_stocks.free_count(d.id, s.id_ii)), m.s_identification) else '' end AS "
     "s_full_caption FROM cmn_department.department d, cmn_inventory_items.inventory_items ii, cmn_msm.msm m, "
-    "stk_stocks.stock s where s.id_ii = ii.id and m.id = ii.id_msm and d.id = s.id_stock and ii.id=:id_ii";
+    "stk_stocks.stock s where s.id_ii = ii.id and m.id = ii.id_msm and d.id = s.id_stock and ii.id=:id_ii order by d.s_caption";
 
-Refusal notEnough()
-{
-    return {QStringLiteral("Недостаточно ТМЦ на складе!")};
-}
 } // namespace
 
 TForm57::TForm57(QWidget* parent) : QDialog(parent)
@@ -78,42 +78,19 @@ void TForm57::reread()
     listrefresh::reopenKeepingRow(DataModule6->spec_out);
 }
 
-// The chosen warehouse must hold a reserve of at least the row's quantity; the check is made
-// on the reserve as it is now, under locks on the hand-out row and the item's stock rows, and
-// the warehouse is written only while the row is still not issued.
+// "Выбрать": the chosen warehouse (or the first when none was chosen) for the hand-out row,
+// through materials::chooseWarehouse; after a refusal the dialog stays open over fresh lists.
 void TForm57::Button1Click()
 {
     if (!stk_id->active() || stk_id->isEmpty()) {
-        msg::error(notEnough().text);
+        msg::error(QString::fromUtf8(materials::kNotEnough));
         return;
     }
     if (LCB_id_stk->hasChoice())
         stk_id->locate(QStringLiteral("id"), LCB_id_stk->keyValue());
     else
         stk_id->first();
-    const qlonglong warehouse = stk_id->field(QStringLiteral("id")).asLongLong();
-    const qlonglong row = spec_out_id;
-
-    const bool chosen = runAction(
-        DataModule6->ADO_DB,
-        [&](UserAction& a) {
-            const ActionRows handOut = a.lock(
-                QStringLiteral("select id_gds, accept::boolean as accept from stk_stocks.spec_out where id = %1 for update").arg(row));
-            a.check(!handOut.isEmpty() && !handOut.value(0, QStringLiteral("accept")).toBool(), Refusal::changedElsewhere());
-            stockaction::lockStock(a, {handOut.value(0, QStringLiteral("id_gds")).toLongLong()});
-            const QVariant enough = a.value(
-                QStringLiteral("select (select s.reserve from stk_stocks.stock s where s.id_ii = so.id_gds and s.id_stock = %2) "
-                               ">= so.cnt_gds from stk_stocks.spec_out so where so.id = %1")
-                    .arg(row)
-                    .arg(warehouse));
-            a.check(enough.toBool(), notEnough());
-            a.change(QStringLiteral("UPDATE stk_stocks.spec_out SET id_stock_out=%1 WHERE id=%2 and accept = false")
-                         .arg(warehouse)
-                         .arg(row),
-                     Refusal::changedElsewhere());
-        },
-        [this] { reread(); });
-    if (!chosen)
+    if (!materials::chooseWarehouse(spec_out_id, stk_id->field(QStringLiteral("id")).asLongLong(), [this] { reread(); }))
         return;
     listrefresh::reopenKeepingRow(DataModule6->spec_out);
     accept();

@@ -37,6 +37,8 @@ namespace {
 const QString kFieldsMissing = QStringLiteral("Все поля должны быть заполнены!");
 const QString kTooMany = QStringLiteral("Количество изделий не может быть больше требуемого!");
 const QString kCannotSave = QStringLiteral("Невозможно сохранить данные в БД!");
+// A record's hours are those of one day.
+constexpr int kHoursPerDay = 24;
 
 QFont boldOf(QFont font)
 {
@@ -97,12 +99,12 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent)
     DBText1->setFont(boldOf(DBText1->font()));
     DBText1->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     Edit3 = named(new QLineEdit(GroupBox1), "Edit3");
-    numberinput::acceptDecimal(Edit3);
+    numberinput::accept(Edit3, numberinput::Kind::Decimal);
     Edit6 = named(new QLineEdit(QStringLiteral("0"), GroupBox1), "Edit6");
-    numberinput::acceptDigits(Edit6);
+    numberinput::accept(Edit6, numberinput::Kind::Integer);
     DTimeP = named(new DatePicker(GroupBox1), "DTimeP");
     Edit4 = named(new QLineEdit(QStringLiteral("0"), GroupBox1), "Edit4");
-    numberinput::acceptDigits(Edit4);
+    numberinput::accept(Edit4, numberinput::Kind::Integer);
     Edit7 = named(new QLineEdit(GroupBox1), "Edit7");
     Edit8 = named(new QLineEdit(GroupBox1), "Edit8");
     Edit5 = named(new QLineEdit(GroupBox1), "Edit5");
@@ -340,7 +342,6 @@ void TForm11::Edit6Exit()
 
 void TForm11::Button1Click()
 {
-    const double quantity = worksave::quantityValue(Edit3->text());
     Edit3Exit();
     const auto empty = [](const QLineEdit* box) { return box->text().trimmed().isEmpty(); };
     if (empty(Edit1) || empty(Edit3) || empty(Edit4) || empty(Edit6) || LCB_id_doc_item->currentText().isEmpty()
@@ -348,6 +349,9 @@ void TForm11::Button1Click()
         msg::error(kFieldsMissing);
         return;
     }
+    if (!numbersValid())
+        return;
+    const double quantity = worksave::quantityValue(Edit3->text());
     if (quantity > max_quantity) {
         msg::error(kTooMany);
         return;
@@ -358,11 +362,38 @@ void TForm11::Button1Click()
         addBranch(quantity);
 }
 
+// The quantity, defects and hours go into the record exactly as typed, or the save is refused
+// with the reason and the box to correct gets the focus.
+bool TForm11::numbersValid()
+{
+    using numberinput::Kind;
+    const struct {
+        QLineEdit* box;
+        Kind kind;
+        QString label;
+    } boxes[] = {{Edit3, Kind::Decimal, QStringLiteral("Кол-во")},
+                 {Edit4, Kind::Integer, QStringLiteral("Брак")},
+                 {Edit6, Kind::Integer, QStringLiteral("Время")}};
+    for (const auto& b : boxes) {
+        QString why = numberinput::problem(b.box->text(), b.kind, b.label);
+        if (why.isEmpty() && b.box == Edit6 && b.box->text().trimmed().toLongLong() > kHoursPerDay)
+            why = QStringLiteral("В поле «Время» не больше %1 часов.").arg(kHoursPerDay);
+        if (!why.isEmpty()) {
+            msg::error(why);
+            b.box->setFocus(Qt::OtherFocusReason);
+            b.box->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
 void TForm11::changeBranch()
 {
     Query* view = DataModule6->smena(Form45->current_shift);
     const int recNo = view->recNo();
-    if (!worksave::changeRecord(DataModule6, record_id, worker_id, Edit6->text(), [view] { view->reopen(); }))
+    if (!worksave::changeRecord(DataModule6, record_id, worker_id, Edit6->text(), {seen_worker_id, seen_time},
+                                [view] { view->reopen(); }))
         return;
     view->reopen();
     if (view->recordCount() > 0 && recNo >= 1)
@@ -455,33 +486,44 @@ void TForm11::Button8Click()
     reopenBrigade(fio_smena_gds->recNo());
 }
 
+// The division is one action: the record is divided whole or not at all. When it cannot be
+// done (the connection lost, a row held elsewhere) the record stays saved for its one worker,
+// the list stays as it was and the dialog stays in its brigade stage, so "Сохранить" can be
+// pressed again.
 void TForm11::Button9Click()
 {
     try {
         runAction(DataModule6->ADO_DB, [this](UserAction& a) {
             a.value(Query::bind(save_all->sql(), {{QStringLiteral("s_id"), record_id}}));
         });
-    } catch (const DbError&) {
-        msg::error(kCannotSave);
+    } catch (const DbError& e) {
+        msg::error(QStringLiteral("Работа № %1 сохранена, но разделить её между бригадой не удалось:\n%2\n\n"
+                                  "Нажмите «Сохранить» ещё раз или «Выход», чтобы оставить работу за одним работником.")
+                       .arg(record_id)
+                       .arg(e.text()));
+        return;
     }
     close();
 }
 
 void TForm11::Button2Click()
 {
-    DataModule6->DelSmena->execute(QStringLiteral("delete from accounts_dep.person_temp where id_smena = ")
-                                   + QString::number(record_id));
     smena_gds_use->close();
     close();
 }
 
+// However the dialog closes ("Выход", Esc, the close box), a brigade list not divided is
+// removed, so no list of this record stays behind in the database.
 void TForm11::FormClose()
 {
+    const qlonglong listed = record_id;
     GroupBox1->setEnabled(true);
     Button1->setEnabled(true);
     fio_smena_gds->close();
     fio_smena_gds->setParam(QStringLiteral("s_id"), -1);
     tp_operation->close();
+    DataModule6->DelSmena->execute(QStringLiteral("delete from accounts_dep.person_temp where id_smena = ")
+                                   + QString::number(listed));
 }
 
 // ---------------------------------------------------------------- events

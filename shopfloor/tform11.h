@@ -25,6 +25,8 @@ public:
     // Mode flag: 1 add, 2 change.
     int Tag = 0;
     qlonglong worker_id = 0;        // the record's worker
+    qlonglong seen_worker_id = 0;   // change mode: the worker and hours as the journal read them
+    QString seen_time;
     qlonglong saved_worker_id = 0;  // the worker of this opening's add save; 0 before it
     qlonglong picked_person_id = 0; // last person chosen in the personnel picker
     qlonglong item_id = 0;          // the product
@@ -113,6 +115,7 @@ protected:
 
 private:
     void addBranch(double quantity);
+    bool numbersValid();
     void changeBranch();
     void enterBrigadeStage();
     // Prepares the personnel list as this dialog's picker and shows it; true when it reports a

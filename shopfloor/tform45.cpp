@@ -275,6 +275,8 @@ void TForm45::Button2Click()
         dialog->worker_id = view->field(QStringLiteral("w_id")).asLongLong();
         dialog->item_id = view->field(QStringLiteral("i_id")).asLongLong();
         dialog->Edit6->setText(view->field(QStringLiteral("time")).asString().trimmed());
+        dialog->seen_worker_id = dialog->worker_id;
+        dialog->seen_time = dialog->Edit6->text();
         dialog->Edit5->setText(rounded4(quantity * price));
 
         // The record's own product and order, whatever state its line has reached.

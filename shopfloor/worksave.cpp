@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/useraction.h"
 #include "items/numberinput.h"
+#include "orders/stockaction.h"
 #include "shopfloor/worksql.h"
 
 #include <cmath>
@@ -12,8 +13,6 @@ namespace worksave {
 namespace {
 
 const Refusal kTooMany{QStringLiteral("Количество изделий не может быть больше требуемого!"), QStringLiteral("Ошибка")};
-const Refusal kNoHandOutWarehouse{QStringLiteral("Склад отгрузки ТМЦ этой строки заявки не найден: списать материал не с чего!"),
-                                  QStringLiteral("Ошибка")};
 
 QString id(qlonglong value)
 {
@@ -30,28 +29,6 @@ void recomputeCell(UserAction& a, qlonglong worker, int shift, const QString& da
 {
     a.value(QStringLiteral("select accounts_dep.h_tabel_recompute(%1, %2, to_date('%3', 'DD.MM.YYYY'))")
                 .arg(id(worker), QString::number(shift), day));
-}
-
-// Takes the first operation's material off the stock: the count of the warehouse that the
-// line's material hand-out row names, the reserve of every stock row of the material (where
-// the reserve booked it). The stock rows are locked in id order first.
-void writeOff(UserAction& a, TDataModule6* dm, qlonglong lineId, qlonglong material, double mass)
-{
-    const ActionRows stock = a.lock(
-        QStringLiteral("select s.id, s.id_stock, (select so.id_stock_out from stk_stocks.spec_out so "
-                       "where so.id_app_spec = %1 and so.id_gds = %2 order by so.id limit 1) as id_stock_out "
-                       "from stk_stocks.stock s where s.id_ii = %2 order by s.id for update")
-            .arg(id(lineId), id(material)));
-    bool found = false;
-    for (int r = 0; r < stock.size(); ++r)
-        found = found || (stock.value(r, "id_stock_out").toLongLong() != 0
-                          && stock.value(r, "id_stock") == stock.value(r, "id_stock_out"));
-    a.check(found, kNoHandOutWarehouse);
-    const QString massText = dm->normalize_number(mass);
-    const QString warehouse = id(stock.value(0, "id_stock_out").toLongLong());
-    a.exec(QStringLiteral("UPDATE stk_stocks.stock SET reserve=reserve-%1, count=count-(case when id_stock=%2 then %1 else 0 end) "
-                          "WHERE id_ii=%3")
-               .arg(massText, warehouse, id(material)));
 }
 
 } // namespace
@@ -78,7 +55,6 @@ QString priceSqlText(double price)
 
 AddResult addRecord(TDataModule6* dm, const NewRecord& r, const std::function<void()>& reread)
 {
-    const double quantity = quantityValue(r.quantityText);
     QString insertQuantity = r.quantityText.trimmed();
     insertQuantity.replace(QLatin1Char(','), QLatin1Char('.'));
     const QString progressQuantity = dm->normalize_decimal(r.quantityText.trimmed());
@@ -87,25 +63,22 @@ AddResult addRecord(TDataModule6* dm, const NewRecord& r, const std::function<vo
     AddResult result;
     const bool saved = runAction(dm->ADO_DB, [&](UserAction& a) {
         // The line and its operation, locked: another workstation recording on the same line
-        // waits here, and the quantity is checked against what they lack now.
+        // waits here, and the quantity is checked, exactly, against what they lack now.
         const ActionRows progress = a.lock(
-            QStringLiteral("select as1.state, as1.cnt - as1.done as line_left, t.cnt - t.done as op_left, t.orderby "
+            QStringLiteral("select as1.state, as1.id_gds, t.orderby, (%4)::numeric <= as1.cnt - as1.done "
+                           "and (%4)::numeric <= t.cnt - t.done as fits, "
+                           "(select so.id from stk_stocks.spec_out so where so.id_app_spec = as1.id "
+                           "and so.id_gds = as1.id_gds order by so.id limit 1) as handout "
                            "from mnf_app.app_spec as1 join mnf_proc_tech.tp_operation t on t.app_spec_id = as1.id "
                            "where as1.id = %1 and t.tp_id = %2 and t.operation_id = %3 order by t.id for update")
-                .arg(line, id(r.tpId), id(r.operationId)));
+                .arg(line, id(r.tpId), id(r.operationId), insertQuantity));
         a.check(!progress.isEmpty() && progress.value(0, "state").toInt() == 2, Refusal::changedElsewhere());
         for (int row = 0; row < progress.size(); ++row)
-            a.check(quantity <= progress.value(row, "line_left").toDouble()
-                        && quantity <= progress.value(row, "op_left").toDouble(),
-                    kTooMany);
+            a.check(progress.value(row, "fits").toBool(), kTooMany);
         const bool firstOperation = progress.value(0, "orderby").toInt() == 1;
-
-        // The operation's material and the mass of the quantity recorded.
-        const ActionRows use = a.rows(Query::bind(QString::fromUtf8(worksql::smena_gds_use),
-                                                  {{QStringLiteral("o_id"), r.operationId},
-                                                   {QStringLiteral("kolvo"), insertQuantity}}));
-        const qlonglong material = use.isEmpty() ? 0 : use.value(0, "id_gds").toLongLong();
-        const double mass = use.isEmpty() ? 0.0 : use.value(0, "massa").toDouble();
+        // The line's own material, the one its hand-out row names.
+        const qlonglong material = progress.value(0, "id_gds").toLongLong();
+        const qlonglong handOut = progress.value(0, "handout").toLongLong();
 
         const QVariant newId = a.value(
             QStringLiteral("insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time, "
@@ -135,8 +108,15 @@ AddResult addRecord(TDataModule6* dm, const NewRecord& r, const std::function<vo
                 a.exec(QStringLiteral("UPDATE mnf_app.app_spec SET done=0 WHERE id=%1").arg(line));
         }
 
-        if (firstOperation && material != 0)
-            writeOff(a, dm, r.lineId, material, mass);
+        // The first operation takes the product's mass of the quantity off the stock: the
+        // count of the warehouse the line's material was issued from, the item's reserve.
+        if (firstOperation && material != 0) {
+            stockaction::lockStock(a, {material});
+            stockaction::writeOff(a, handOut,
+                                  QStringLiteral("select ii.massa * (%1)::numeric from mnf_app.app_spec as1 join "
+                                                 "cmn_inventory_items.inventory_items ii on ii.id = as1.id_ii where as1.id = %2")
+                                      .arg(insertQuantity, line));
+        }
 
         recomputeCell(a, r.workerId, r.shift, dayText(r.date));
 
@@ -148,15 +128,18 @@ AddResult addRecord(TDataModule6* dm, const NewRecord& r, const std::function<vo
 }
 
 bool changeRecord(TDataModule6* dm, qlonglong recordId, qlonglong workerId, const QString& timeText,
-                  const std::function<void()>& reread)
+                  const SeenRecord& seen, const std::function<void()>& reread)
 {
     return runAction(dm->ADO_DB, [&](UserAction& a) {
         const ActionRows record = a.lock(
             QStringLiteral("select w_id, smena, to_char(data, 'DD.MM.YYYY') as day from accounts_dep.smena where id = %1 for update")
                 .arg(id(recordId)));
         a.check(!record.isEmpty(), Refusal::changedElsewhere());
-        a.change(QStringLiteral("update accounts_dep.SMENA set w_id=%1, time=%2, vvod=now() where id=%3 and ok <> 'ok'")
-                     .arg(id(workerId), timeText.trimmed(), id(recordId)),
+        // Only while the record is still what the dialog showed: a change made meanwhile at
+        // another workstation is not overwritten.
+        a.change(QStringLiteral("update accounts_dep.SMENA set w_id=%1, time=%2, vvod=now() where id=%3 and ok <> 'ok' "
+                                "and w_id=%4 and time=%5")
+                     .arg(id(workerId), timeText.trimmed(), id(recordId), id(seen.workerId), seen.timeText.trimmed()),
                  Refusal::changedElsewhere());
         // The record's own day and shift: the former worker's cell loses its hours, the new
         // worker's gains them. Cells are taken in worker order, the same on every workstation.

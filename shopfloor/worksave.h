@@ -38,10 +38,18 @@ struct AddResult {
 // its operation still lacks; a refusal shows its message and calls `reread`.
 AddResult addRecord(TDataModule6* dm, const NewRecord& record, const std::function<void()>& reread = {});
 
+// The worker and hours of a record as the dialog read them.
+struct SeenRecord {
+    qlonglong workerId = 0;
+    QString timeText;
+};
+
 // Gives an existing record (not yet received) another worker and hours, and recomputes the
-// timesheet cells of the record's day for the former and the new worker.
+// timesheet cells of the record's day for the former and the new worker. Refused (another
+// workstation changed it first) unless the record still has the worker and hours it was read
+// with.
 bool changeRecord(TDataModule6* dm, qlonglong recordId, qlonglong workerId, const QString& timeText,
-                  const std::function<void()>& reread = {});
+                  const SeenRecord& seen, const std::function<void()>& reread = {});
 
 // The quantity box's text as a number: comma or point as decimal mark. Throws DbError when
 // the text is not a number (an empty one included).

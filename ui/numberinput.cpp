@@ -50,10 +50,11 @@ void acceptDigits(QLineEdit* box)
 
 void accept(QLineEdit* box, Kind kind)
 {
-    if (kind == Kind::Integer)
-        acceptDigits(box);
-    else
-        acceptDecimal(box);
+    // Every character typed stays in the box: a number box that silently dropped a minus, an
+    // exponent or a decimal mark would store another number than the one typed. The save
+    // checks the whole text (problem()) and refuses it with a message.
+    box->setValidator(nullptr);
+    box->setInputMethodHints(kind == Kind::Integer ? Qt::ImhDigitsOnly : Qt::ImhFormattedNumbersOnly);
 }
 
 QString editText(const Field& field)
@@ -104,6 +105,9 @@ QString problem(const QString& text, Kind kind, const QString& label)
             return QStringLiteral("Число в поле «%1» слишком велико: до запятой не больше %2 цифр.")
                 .arg(label)
                 .arg(kMoneyDigits);
+        // The column keeps four decimals: more would be rounded away without a word.
+        if (fraction.size() > kMoneyScale && fraction.mid(kMoneyScale).count(QLatin1Char('0')) != fraction.size() - kMoneyScale)
+            return QStringLiteral("В поле «%1» не больше %2 знаков после запятой.").arg(label).arg(kMoneyScale);
         break;
     case Kind::Decimal:
         if (significant.size() > kDecimalDigits || fraction.size() > kDecimalScale)

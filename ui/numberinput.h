@@ -20,7 +20,8 @@ enum class Kind {
 void acceptDecimal(QLineEdit* box);
 // The box takes only the digits 0-9.
 void acceptDigits(QLineEdit* box);
-// acceptDigits for Integer, acceptDecimal otherwise.
+// A number box of the given kind: it keeps every character typed (nothing is dropped without
+// a word); the save checks the text with problem() and refuses what is not such a number.
 void accept(QLineEdit* box, Kind kind);
 
 // A stored number as a user types it into a box: comma as decimal mark, no group separators,
@@ -32,7 +33,7 @@ QString editText(const Field& field);
 // words for the user; empty when it can. Blanks around the number are allowed and an empty
 // text is a number (it is written as 0). A number is digits with at most one decimal mark
 // (comma or point) and at least one digit: "1.000,5", "1,2,3", "," and "." are refused, and
-// so is a number too large for its column.
+// so is a number too large for its column or, for money, with more than its four decimals.
 QString problem(const QString& text, Kind kind, const QString& label);
 
 // Whether a text that passed problem() is a number above zero (it holds a digit other than 0).

@@ -1,16 +1,12 @@
 #include "warehouses/receiptacceptance.h"
 #include "data/datamodule6.h"
 #include "data/useraction.h"
+#include "orders/stockaction.h"
 
 namespace receiptacceptance {
 
 const QString kNoAverage = QStringLiteral("Невозможно рассчитать среднюю цену: ТМЦ нет на складе, а количество в "
                                           "строке равно 0.\nСтрока не принята на склад.");
-
-double averagePrice(double stockValue, double stockCount, double unitPrice, double quantity)
-{
-    return (stockValue + unitPrice * quantity) / (stockCount + quantity);
-}
 
 bool acceptLine(Connection* connection, qlonglong lineId, const std::function<void()>& reread)
 {
@@ -20,52 +16,58 @@ bool acceptLine(Connection* connection, qlonglong lineId, const std::function<vo
         [&](UserAction& a) {
             // The line first: a second acceptance of it waits here and then finds it accepted.
             const ActionRows seen = a.lock(
-                QStringLiteral("select l.id_gds, l.cnt_gds, l.price, l.accept, si.id_department from "
+                QStringLiteral("select l.id_gds, l.accept, si.id_department from "
                                "stk_stocks.spec_in l, stk_stocks.stock_in si where si.id = l.id_stock_in and l.id = %1 "
                                "for update of l")
                     .arg(line));
             a.check(!seen.isEmpty() && !seen.value(0, QStringLiteral("accept")).toBool(), Refusal::changedElsewhere());
-            const QString item = QString::number(seen.value(0, QStringLiteral("id_gds")).toLongLong());
+            const qlonglong itemId = seen.value(0, QStringLiteral("id_gds")).toLongLong();
+            const QString item = QString::number(itemId);
             const QString warehouse = QString::number(seen.value(0, QStringLiteral("id_department")).toLongLong());
-            const double quantity = seen.value(0, QStringLiteral("cnt_gds")).toDouble();
-            const double unitPrice = seen.value(0, QStringLiteral("price")).toDouble();
 
-            // The item's stock rows in the same order as every other action takes them, then the
-            // item itself, which also serialises acceptances of an item that has no stock row yet;
-            // then the rows again, now including any row committed while this action waited.
-            const QString stockRows =
-                QStringLiteral("select id, id_stock, count, price from stk_stocks.stock where id_ii = %1 order by id "
-                               "for update")
-                    .arg(item);
-            a.lock(stockRows);
-            a.lock(QStringLiteral("select id from cmn_inventory_items.inventory_items where id = %1 for update").arg(item));
-            const ActionRows stock = a.lock(stockRows);
+            // Then the item and its stock rows, in the order every action takes them.
+            stockaction::lockStock(a, {itemId});
 
-            // N is the item's whole count; its value is N times the unit price the rows share
-            // (each row's own price times its count, should the rows ever differ).
-            double count = 0, value = 0;
-            bool warehouseHasRow = false;
-            for (int r = 0; r < stock.size(); ++r) {
-                const double rowCount = stock.value(r, QStringLiteral("count")).toDouble();
-                count += rowCount;
-                value += rowCount * stock.value(r, QStringLiteral("price")).toDouble();
-                if (QString::number(stock.value(r, QStringLiteral("id_stock")).toLongLong()) == warehouse)
-                    warehouseHasRow = true;
-            }
-            a.check(count + quantity != 0, {kNoAverage});
-            const QString price = DataModule6->normalize_number(averagePrice(value, count, unitPrice, quantity));
+            // The new average over every stock row of the item, computed exactly by the
+            // server: the rows' value (each row's count times its price) plus the line's,
+            // over their count. An item whose cost is split into labour and materials (a blank
+            // also made here) keeps the split: bought units carry no labour.
+            const ActionRows figures = a.rows(
+                QStringLiteral("with held as (select coalesce(sum(count), 0) as n, coalesce(sum(count*price), 0) as v, "
+                               "coalesce(sum(count*job_price), 0) as jv, coalesce(sum(count*gds_price), 0) as gv, "
+                               "coalesce(bool_or(job_price <> 0 or gds_price <> 0), false) as split, "
+                               "coalesce(bool_or(id_stock = %2), false) as has_row "
+                               "from stk_stocks.stock where id_ii = %3) "
+                               "select held.n + l.cnt_gds <> 0 as priced, held.split, held.has_row, l.cnt_gds, "
+                               "case when held.n + l.cnt_gds <> 0 then "
+                               "trim_scale((held.v + l.price*l.cnt_gds) / (held.n + l.cnt_gds)) end as price, "
+                               "case when held.n + l.cnt_gds <> 0 then "
+                               "round_half_even(held.jv / (held.n + l.cnt_gds), 2) end as job_price, "
+                               "case when held.n + l.cnt_gds <> 0 then "
+                               "round_half_even((held.gv + l.price*l.cnt_gds) / (held.n + l.cnt_gds), 2) end as gds_price "
+                               "from held, stk_stocks.spec_in l where l.id = %1")
+                    .arg(line, warehouse, item));
+            a.check(figures.value(0, QStringLiteral("priced")).toBool(), {kNoAverage});
+            const auto exact = [&](const char* column) {
+                return DataModule6->normalize_decimal(figures.value(0, QString::fromLatin1(column)).toString());
+            };
+            const QString price = exact("price");
+            const QString quantity = exact("cnt_gds");
+            const QString split = figures.value(0, QStringLiteral("split")).toBool()
+                                      ? QStringLiteral(", job_price=") + exact("job_price") + QStringLiteral(", gds_price=")
+                                            + exact("gds_price")
+                                      : QString();
 
-            a.change(QStringLiteral("UPDATE stk_stocks.spec_in SET accept=true WHERE id=%1 and not accept").arg(line),
+            a.change(QStringLiteral("UPDATE stk_stocks.spec_in SET accept=true, accepted_at=clock_timestamp() WHERE id=%1 and not accept").arg(line),
                      Refusal::changedElsewhere());
-            if (warehouseHasRow)
-                a.exec(QStringLiteral("UPDATE stk_stocks.stock SET count=count+") + DataModule6->normalize_number(quantity)
-                       + QStringLiteral(", price=") + price + QStringLiteral(" WHERE id_stock=") + warehouse
-                       + QStringLiteral(" AND id_ii=") + item);
+            if (figures.value(0, QStringLiteral("has_row")).toBool())
+                a.exec(QStringLiteral("UPDATE stk_stocks.stock SET count=count+") + quantity + QStringLiteral(", price=")
+                       + price + QStringLiteral(" WHERE id_stock=") + warehouse + QStringLiteral(" AND id_ii=") + item);
             else
                 a.exec(QStringLiteral("INSERT INTO stk_stocks.stock (id_stock, id_ii, count, price)VALUES(") + warehouse
-                       + QStringLiteral(", ") + item + QStringLiteral(", ") + DataModule6->normalize_number(quantity) + QStringLiteral(", ")
-                       + price + QStringLiteral(")"));
-            a.exec(QStringLiteral("UPDATE stk_stocks.stock SET price=") + price + QStringLiteral(" WHERE id_ii=") + item);
+                       + QStringLiteral(", ") + item + QStringLiteral(", ") + quantity + QStringLiteral(", ") + price
+                       + QStringLiteral(")"));
+            a.exec(QStringLiteral("UPDATE stk_stocks.stock SET price=") + price + split + QStringLiteral(" WHERE id_ii=") + item);
             a.exec(QStringLiteral("UPDATE cmn_inventory_items.inventory_items set cost_price = ") + price
                    + QStringLiteral(" WHERE id=") + item);
         },

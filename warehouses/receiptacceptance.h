@@ -12,12 +12,9 @@ namespace receiptacceptance {
 // The refusal when no average can be computed: nothing of the item in stock and a quantity of 0.
 extern const QString kNoAverage;
 
-// Average unit price of `stockCount` units worth `stockValue` in all, plus `quantity` units at
-// `unitPrice`. The caller makes sure the counts do not add up to 0.
-double averagePrice(double stockValue, double stockCount, double unitPrice, double quantity);
-
 // Accepts line `lineId` of stk_stocks.spec_in. Everything happens in one transaction under
-// locks on the line, the item's stock rows and the item, on figures read under those locks.
+// locks on the line, the item and its stock rows (in that order), on figures read under those
+// locks, computed exactly by the server.
 // A line already accepted (or deleted) elsewhere, or one that cannot be priced, is refused:
 // its message is shown, `reread` runs and false is returned. Database errors propagate.
 bool acceptLine(Connection* connection, qlonglong lineId, const std::function<void()>& reread = {});

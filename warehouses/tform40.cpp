@@ -1,4 +1,5 @@
 #include "warehouses/tform40.h"
+
 #include "data/datamodule6.h"
 #include "data/dataset.h"
 #include "items/numberinput.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 FormRef<TForm40> Form40;
 
@@ -73,8 +75,8 @@ TForm40::TForm40(QWidget* parent)
     Label7->setAccessibleName(QStringLiteral("Итого"));
     addRow(new QLabel(QStringLiteral("Итого:"), this), Label7);
 
-    numberinput::acceptDecimal(Edit3);
-    numberinput::acceptDecimal(Edit4);
+    numberinput::accept(Edit3, numberinput::Kind::Decimal);
+    numberinput::accept(Edit4, numberinput::Kind::Money);
     focusOnShow = Edit3;
     on(Button5, &QPushButton::clicked, this, &TForm40::Button5Click);
     finish();
@@ -111,6 +113,20 @@ void TForm40::Button5Click()
 bool TForm40::inputsComplete() const
 {
     return !trimmed(Edit2).isEmpty() && !trimmed(Edit3).isEmpty() && !trimmed(Edit4).isEmpty();
+}
+
+// The quantity and the price are written exactly as typed, or refused with the reason.
+EditDialog::Outcome TForm40::store()
+{
+    for (const auto& [box, kind, label] : {std::tuple{Edit3, numberinput::Kind::Decimal, QStringLiteral("Количество")},
+                                           std::tuple{Edit4, numberinput::Kind::Money, QStringLiteral("Цена")}}) {
+        const QString why = numberinput::problem(box->text(), kind, label);
+        if (!why.isEmpty()) {
+            box->setFocus(Qt::OtherFocusReason);
+            return {Outcome::Refused, why};
+        }
+    }
+    return EditDialog::store();
 }
 
 QString TForm40::numberText(const QLineEdit* box) const

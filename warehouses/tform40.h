@@ -34,6 +34,7 @@ protected:
     QString insertSql() const override;
     QString updateSql() const override { return insertSql(); }
     bool inputsComplete() const override;
+    Outcome store() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 

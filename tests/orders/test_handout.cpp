@@ -77,22 +77,23 @@ private slots:
         QVERIFY(!fx.dm->spec_out->filtered());
     }
 
-    // The warehouse's reserve must cover the row: 24.9 is refused, exactly 25 is taken.
-    void warehouseChoiceAgainstItsReserve()
+    // What the warehouse holds must cover the row: 24.9 is refused, exactly 25 is taken. Its
+    // reserve (the item's, carried by every row) does not count.
+    void warehouseChoiceAgainstItsCount()
     {
         fx.reserved();
-        fx.db->exec("update stk_stocks.stock set reserve = 24.9 where id_stock = 900 and id_ii = 901");
+        fx.db->exec("update stk_stocks.stock set count = 24.9 where id_stock = 900 and id_ii = 901");
         fx.openHandOut();
         QCOMPARE(chooseWarehouse(MaterialsDb::kMetalStore, true), QStringList{"Недостаточно ТМЦ на складе!"});
         QCOMPARE(fx.handOut(), QString("901:0:25:10:false 902:0:1:400:false"));
-        fx.db->exec("update stk_stocks.stock set reserve = 25 where id_stock = 900 and id_ii = 901");
+        fx.db->exec("update stk_stocks.stock set count = 25 where id_stock = 900 and id_ii = 901");
         QCOMPARE(chooseWarehouse(MaterialsDb::kMetalStore), QStringList());
         QCOMPARE(fx.handOut(), QString("901:900:25:10:false 902:0:1:400:false"));
         QCOMPARE(fx.dm->spec_out->field("ii_id").asInt(), MaterialsDb::kMaterial);
         QCOMPARE(shownRow(), QString("Лист 2 мм|Склад металла|25|Нет"));
     }
 
-    // The dialog offers the warehouses holding the item with their reserve; with nothing
+    // The dialog offers the warehouses holding the item with what they hold; with nothing
     // chosen "Выбрать" takes the first.
     void dialogListsWarehousesAndTakesTheFirst()
     {
@@ -101,7 +102,7 @@ private slots:
         ModalDriver driver;
         driver.then([&](QWidget*) {
             QCOMPARE(Form57->LCB_id_stk->count(), 1);
-            QCOMPARE(Form57->LCB_id_stk->itemText(0), QString("Склад ЛКМ - RAL 9005 - 1 кг"));
+            QCOMPARE(Form57->LCB_id_stk->itemText(0), QString("Склад ЛКМ - RAL 9005 - 5 кг"));
             QVERIFY(!Form57->LCB_id_stk->hasChoice());
             Form57->Button1->click();
         });
@@ -139,8 +140,11 @@ private slots:
         QTest::newRow("paint row gone") << 900 << 0 << "delete from stk_stocks.spec_out where id_gds = 902"
                                         << "Необходимо указать склад отгрузки для краски!";
         QTest::newRow("no operations") << 900 << 901 << "delete from mnf_operation.operation" << "Нет опреаций!";
-        QTest::newRow("warehouse reserve taken meanwhile") << 900 << 901
-                                                           << "update stk_stocks.stock set reserve = 0 where id_stock = 900"
+        QTest::newRow("warehouse emptied meanwhile") << 900 << 901
+                                                     << "update stk_stocks.stock set count = 24 where id_stock = 900"
+                                                     << "Недостаточно ТМЦ на складе!";
+        QTest::newRow("paint warehouse emptied meanwhile") << 900 << 901
+                                                           << "update stk_stocks.stock set count = 0.5 where id_ii = 902"
                                                            << "Недостаточно ТМЦ на складе!";
     }
     void issueRefusals()
@@ -160,8 +164,8 @@ private slots:
     }
 
     // The issue copies each operation of the process once, in order, marks both rows "Да",
-    // stores material 25 × 10 plus paint 1 × 400 and puts the line into production. Stock
-    // counts are left for the work records.
+    // stores material 25 × 10 plus paint 1 × 400 and puts the line into production. The paint
+    // leaves its warehouse and the item's reserve now; the material is left for the work records.
     void issuePutsTheLineIntoProduction()
     {
         fx.reserved(900, 901);
@@ -177,6 +181,7 @@ private slots:
         fx.dm->spec_out->locate("ii_id", MaterialsDb::kPaint);
         QCOMPARE(shownRow(), QString("RAL 9005|Склад ЛКМ|1|Да"));
         QCOMPARE(fx.stock(MaterialsDb::kMaterial), QString("30/25 20/25"));
+        QCOMPARE(fx.stock(MaterialsDb::kPaint), QString("4/0"));
         // An issued row is left alone: no second issue, no warehouse dialog.
         QCOMPARE(issue(), QStringList());
         ModalDriver driver;
@@ -198,7 +203,7 @@ private slots:
     void failureHalfWayLeavesNothing_data()
     {
         QTest::addColumn<int>("at");
-        for (int at : {1, 3, 6, 7, 9, 10, 11, 12})
+        for (int at : {1, 3, 6, 7, 9, 11, 13, 14, 16, 17})
             QTest::addRow("statement %d", at) << at;
     }
     void failureHalfWayLeavesNothing()

@@ -235,7 +235,12 @@ private slots:
 
         // A quantity that is no number is refused before anything is sent.
         ADD_LINE(other, fx.plate, "5); delete from mnf_app.app_spec; --", 0,
-                {"«5); delete from mnf_app.app_spec; --» не является числом"});
+                {"В поле «Количество» должно быть число: цифры и не больше одного знака «,» или «.», например 12,5."});
+        // A line of nothing, or less, cannot be made.
+        ADD_LINE(other, fx.plate, "0", 0, {"Количество должно быть больше нуля."});
+        ADD_LINE(other, fx.plate, "0,000", 0, {"Количество должно быть больше нуля."});
+        ADD_LINE(other, fx.plate, "-3", 0,
+                {"В поле «Количество» должно быть число: цифры и не больше одного знака «,» или «.», например 12,5."});
         QCOMPARE(fx.scalar("select count(*) from mnf_app.app_spec").toInt(), 3);
 
         // The lines screen: new lines in light red; a reserved line can't be deleted.

@@ -34,7 +34,8 @@ class TestOverviews : public QObject {
     // A line in production with work recorded on it, as the shop floor leaves it: the bracket
     // line of 10 issued from the raw store (material row 25 there, paint row from store 2),
     // cutting (first operation) done 6 by two workers on day 1, bending done 3 on day 2; the
-    // cutting took 6 × 2.5 = 15 off the raw store's count and reserve. Petrov also worked 2
+    // cutting took 6 × 2.5 = 15 off the raw store's count and off the sheet's reserve (10 left
+    // of 25 on every row); the paint left its store at the issue. Petrov also worked 2
     // hours on another line on day 1.
     struct Worked {
         qlonglong line = 0, otherLine = 0;
@@ -47,10 +48,11 @@ class TestOverviews : public QObject {
         w.line = fx.line(order, fx.bracket, 10, fx.white, 2);
         w.otherLine = fx.line(order, fx.plate, 4, 0, 2);
         fx.stock(fx.rawStore, fx.sheet, 85, 10);
-        fx.stock(fx.secondStore, fx.sheet, 50, 25);
-        fx.stock(fx.secondStore, fx.white, 7, 1);
-        fx.db->exec(QString("insert into stk_stocks.spec_out(id_gds, id_stock_out, cnt_gds, price, accept, id_app_doc, id_app_spec) values "
-                            "(%1, %2, 25, 10, true, %3, %4), (%5, %6, 1, 10, true, %3, %4)")
+        fx.stock(fx.secondStore, fx.sheet, 50, 10);
+        fx.stock(fx.secondStore, fx.white, 7, 0);
+        fx.db->exec(QString("insert into stk_stocks.spec_out(id_gds, id_stock_out, cnt_gds, price, accept, id_app_doc, "
+                            "id_app_spec, written_off) values "
+                            "(%1, %2, 25, 10, true, %3, %4, 15), (%5, %6, 1, 10, true, %3, %4, 1)")
                         .arg(fx.sheet).arg(fx.rawStore).arg(order).arg(w.line).arg(fx.white).arg(fx.secondStore));
         fx.db->exec(QString("insert into mnf_proc_tech.tp_operation(app_spec_id, tp_id, operation_id, done, cnt, orderby) values "
                             "(%1, %2, %3, 6, 10, 1), (%1, %2, %4, 3, 10, 2)")
@@ -224,7 +226,9 @@ private slots:
         QCOMPARE(fx.db->rows("select id_stock, id_ii, count::float8, reserve::float8 from stk_stocks.stock order by id"),
                  (QVector<QVector<QVariant>>{{fx.rawStore, fx.sheet, 100.0, 25.0},
                                              {fx.secondStore, fx.sheet, 50.0, 25.0},
-                                             {fx.secondStore, fx.white, 7.0, 1.0}}));
+                                             {fx.secondStore, fx.white, 7.0, 0.0}}));
+        QCOMPARE(fx.scalar(QString("select string_agg(written_off::float8::text, ' ' order by id) from stk_stocks.spec_out "
+                                   "where id_app_spec = %1").arg(w.line)).toString(), QString("0 1"));
         QCOMPARE(fx.db->rows("select id_doc_item from accounts_dep.smena"), (QVector<QVector<QVariant>>{{w.otherLine}}));
         QCOMPARE(fx.db->rows("select w_id, d1, d2 from accounts_dep.h_tabel order by w_id"),
                  (QVector<QVector<QVariant>>{{std::min(fx.petrov, fx.ivanov), fx.petrov < fx.ivanov ? 2 : 0, 0},

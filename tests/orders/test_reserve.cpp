@@ -135,7 +135,7 @@ private slots:
     void failureHalfWayLeavesNothing_data()
     {
         QTest::addColumn<int>("at");
-        for (int at : {1, 4, 5, 7, 9, 10})
+        for (int at = 1; at <= 9; ++at) // every statement of the reserve
             QTest::addRow("statement %d", at) << at;
     }
     void failureHalfWayLeavesNothing()

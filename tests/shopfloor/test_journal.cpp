@@ -185,8 +185,9 @@ private slots:
         QCOMPARE(fx.cell(fx.ivanov, 5), 7);
     }
 
-    // "Сохранить" with an empty list still calls the division once; a failed division says so
-    // and the dialog closes all the same, the list kept.
+    // "Сохранить" with an empty list still calls the division once. A division that cannot be
+    // done says that the record is saved and the division is not, keeps the brigade stage with
+    // its list so "Сохранить" can be pressed again, and then divides.
     void divisionCallsAndFailure()
     {
         fx.db->exec("create table public.divide_calls(s_id bigint);"
@@ -201,16 +202,43 @@ private slots:
 
         const qlonglong second = fx.line(4, 1);
         line = second;
+        QString told;
         addThenBrigade(fx.ivanov, [&](TForm11* f) {
             addMember(fx.sidorov);
             UserAction::injectFailureAt(1);
             f->Button9->click();
             UserAction::injectFailureAt(0);
+            QVERIFY(f->isVisible());
+            QVERIFY(f->Button9->isEnabled());
+            QCOMPARE(members(), QStringList{"Сидоров Сидор Сидорович"});
+            QCOMPARE(temps(), 1);
+            f->Button9->click();
             QVERIFY(!f->isVisible());
-        }, {[](QWidget* box) { QVERIFY(ModalDriver::clickText(box, "OK")); }});
-        QCOMPARE(fx.value("select count(*) from public.divide_calls").toInt(), 1);
-        QCOMPARE(temps(), 1);
-        QCOMPARE(fx.records(), 2);
+        }, {[&](QWidget* box) {
+            told = static_cast<QMessageBox*>(box)->text();
+            QVERIFY(ModalDriver::clickText(box, "OK"));
+        }});
+        QVERIFY2(told.startsWith(QString("Работа № %1 сохранена, но разделить её между бригадой не удалось:")
+                                     .arg(fx.value("select min(id) from accounts_dep.smena where id_doc_item = " + QString::number(second))
+                                              .toLongLong())),
+                 qPrintable(told));
+        QVERIFY(told.contains("Нажмите «Сохранить» ещё раз"));
+        QCOMPARE(fx.value("select count(*) from public.divide_calls").toInt(), 2);
+        QCOMPARE(temps(), 0);
+        QCOMPARE(fx.records(), 3);
+    }
+
+    // However the dialog closes in its brigade stage, its list does not stay in the database.
+    void closingLeavesNoList()
+    {
+        Form45->show();
+        addThenBrigade(fx.ivanov, [&](TForm11* f) {
+            addMember(fx.petrov);
+            QCOMPARE(temps(), 1);
+            f->reject(); // Esc or the window's close box
+        }, {});
+        QCOMPARE(temps(), 0);
+        QCOMPARE(fx.records(), 1);
     }
 };
 

@@ -323,11 +323,12 @@ private slots:
     void failureAfterTheInsertLeavesNothing_data()
     {
         QTest::addColumn<int>("at");
-        QTest::newRow("line progress") << 4;
-        QTest::newRow("operation progress") << 5;
-        QTest::newRow("completion") << 7;
-        QTest::newRow("write-off") << 9;
-        QTest::newRow("timesheet") << 10;
+        QTest::newRow("line progress") << 3;
+        QTest::newRow("operation progress") << 4;
+        QTest::newRow("completion") << 6;
+        QTest::newRow("write-off of the count") << 10;
+        QTest::newRow("write-off of the hand-out row") << 11;
+        QTest::newRow("timesheet") << 12;
     }
     void failureAfterTheInsertLeavesNothing()
     {
@@ -361,6 +362,82 @@ private slots:
         // The same save then goes through whole.
         QVERIFY(add({.line = line, .worker = fx.ivanov}).isEmpty());
         QCOMPARE(fx.lineState(line), 3);
+    }
+
+    // What is typed into the quantity, defects and hours boxes is stored exactly so, or the save
+    // is refused with the reason and nothing is written.
+    void typedNumbersStoredOrRefused_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("defects");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("outcome"); // "kol_vo/brak/time" stored, or the message
+        const QString shape = "В поле «%1» должно быть число: цифры и не больше одного знака «,» или «.», например 12,5.";
+        QTest::newRow("as typed") << "2,5" << "1" << "8" << "2.5/1/8";
+        QTest::newRow("point mark") << "2.5" << "0" << "0" << "2.5/0/0";
+        QTest::newRow("fractional hours") << "1" << "0" << "7,5" << "В поле «Время» должно быть целое число.";
+        QTest::newRow("negative hours") << "1" << "0" << "-5" << shape.arg("Время");
+        QTest::newRow("exponent hours") << "1" << "0" << "1e3" << shape.arg("Время");
+        QTest::newRow("pasted text") << "1" << "0" << "восемь" << shape.arg("Время");
+        QTest::newRow("more than a day") << "1" << "0" << "25" << "В поле «Время» не больше 24 часов.";
+        QTest::newRow("beyond integer") << "1" << "0" << "99999999999" << "Число в поле «Время» слишком велико: не больше 2147483647.";
+        QTest::newRow("fractional defects") << "1" << "1,5" << "1" << "В поле «Брак» должно быть целое число.";
+        QTest::newRow("negative defects") << "1" << "-1" << "1" << shape.arg("Брак");
+        QTest::newRow("exponent quantity") << "1e1" << "0" << "1" << shape.arg("Кол-во");
+        QTest::newRow("two marks") << "1,2,3" << "0" << "1" << shape.arg("Кол-во");
+        QTest::newRow("a hair above what is left") << "10,0000000000000001" << "0" << "1"
+                                                  << "Количество изделий не может быть больше требуемого!";
+    }
+    void typedNumbersStoredOrRefused()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, defects);
+        QFETCH(QString, hours);
+        QFETCH(QString, outcome);
+        const qlonglong line = fx.line(10, 2);
+        const bool refused = !outcome.contains('/');
+        ModalDriver driver;
+        driver.then(inDialog([&](QWidget*) {
+            fillAndSave({.line = line, .worker = fx.ivanov, .quantity = quantity, .time = hours, .defects = defects}, fx.product);
+            QCOMPARE(Form11->Button1->isEnabled(), refused); // refused: still before its save
+            Form11->Button2->click();
+        }));
+        driver.then(pickPerson(fx.ivanov));
+        if (refused)
+            driver.answer();
+        Form45->Button1->click();
+        waitDriver(driver);
+        if (refused) {
+            QCOMPARE(driver.messages(), QStringList{outcome});
+            QCOMPARE(fx.records(), 0);
+            QCOMPARE(fx.lineDone(line), 0.0);
+        } else {
+            QCOMPARE(fx.value("select trim_scale(kol_vo) || '/' || brak || '/' || time from accounts_dep.smena").toString(),
+                     outcome);
+        }
+    }
+
+    // Another workstation changes a record's hours after this journal read it: "Изменить" here
+    // is refused and does not overwrite it.
+    void changeDoesNotOverwriteAnotherWorkstation()
+    {
+        const qlonglong line = fx.line(10, 2);
+        QVERIFY(add({.line = line, .worker = fx.ivanov, .quantity = "2", .time = "3"}).isEmpty());
+        Form45->currentView()->reopen();
+        QVERIFY(Form45->currentView()->locate("id", fx.value("select max(id) from accounts_dep.smena").toLongLong()));
+        ModalDriver driver;
+        driver.then(inDialog([&](QWidget*) {
+            fx.db->exec("update accounts_dep.smena set time = 6"); // the other workstation, meanwhile
+            Form11->Edit6->setText("2");
+            Form11->Button1->click();
+            if (Form11->isVisible())
+                Form11->Button2->click();
+        }));
+        driver.answer();
+        Form45->Button2->click();
+        waitDriver(driver);
+        QCOMPARE(driver.messages(), QStringList{Refusal::changedElsewhere().text});
+        QCOMPARE(fx.value("select time from accounts_dep.smena").toInt(), 6);
     }
 
     // Two workstations save records of one worker, shift and day at once: one timesheet row,

@@ -11,7 +11,6 @@
 #include "ui/datepicker.h"
 #include "ui/dbgrid.h"
 #include "ui/lookupcombo.h"
-#include "warehouses/finishedcost.h"
 #include "warehouses/finishedreceipt.h"
 #include "warehouses/tform51.h"
 #include "warehouses/tform53.h"
@@ -122,21 +121,27 @@ private slots:
         db.reset();
     }
 
+    // The averages are rounded by the server, exactly: a half goes to the even hundredth.
     void roundsHalfToEven_data()
     {
-        QTest::addColumn<double>("value");
-        QTest::addColumn<double>("rounded");
-        QTest::newRow("half down to even") << 0.125 << 0.12;
-        QTest::newRow("half up to even") << 0.135 << 0.14;
-        QTest::newRow("decimal half held inexactly") << 2.675 << 2.68;
-        QTest::newRow("below half") << 1.2349 << 1.23;
-        QTest::newRow("negative half") << -0.125 << -0.12;
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("rounded");
+        QTest::newRow("half down to even") << "0.125" << "0.12";
+        QTest::newRow("half up to even") << "0.135" << "0.14";
+        QTest::newRow("a decimal half") << "2.675" << "2.68";
+        QTest::newRow("below half") << "1.2349" << "1.23";
+        QTest::newRow("above half") << "1.2251" << "1.23";
+        QTest::newRow("negative half") << "-0.125" << "-0.12";
+        QTest::newRow("negative half up") << "-0.135" << "-0.14";
+        QTest::newRow("a quotient of many digits") << "(95100::numeric / 800)" << "118.88";
     }
     void roundsHalfToEven()
     {
-        QFETCH(double, value);
-        QFETCH(double, rounded);
-        QCOMPARE(roundHundredthsEven(value), rounded);
+        QFETCH(QString, value);
+        QFETCH(QString, rounded);
+        Query q(dm->ADO_DB, QStringLiteral("select round_half_even(%1, 2)::text as r").arg(value));
+        q.open();
+        QCOMPARE(q.field(QStringLiteral("r")).asString(), rounded);
     }
 
     // The header dialog refuses an order without a department or a warehouse, then writes one.

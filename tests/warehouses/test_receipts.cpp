@@ -246,11 +246,16 @@ private slots:
         QTest::addColumn<double>("storedQuantity"); // -1: nothing stored
         QTest::addColumn<double>("storedPrice");
         QTest::addColumn<QString>("message");
+        const QString shape = "В поле «%1» должно быть число: цифры и не больше одного знака «,» или «.», например 12,5.";
         QTest::newRow("comma") << "2,5" << "12,5" << 2.5 << 12.5 << "";
         QTest::newRow("point") << "2.5" << "12.50" << 2.5 << 12.5 << "";
-        QTest::newRow("letters never reach the box") << "1a0" << "9р" << 10.0 << 9.0 << "";
-        QTest::newRow("two separators") << "1,2,3" << "5" << -1.0 << 0.0 << "«1.2,3» не является числом";
-        QTest::newRow("separator alone") << "7" << "," << -1.0 << 0.0 << "«.» не является числом";
+        QTest::newRow("the column's four decimals") << "1" << "12,1234" << 1.0 << 12.1234 << "";
+        QTest::newRow("more decimals than the column") << "1" << "12,12345" << -1.0 << 0.0
+                                                       << "В поле «Цена» не больше 4 знаков после запятой.";
+        QTest::newRow("letters stay and are refused") << "1a0" << "9" << -1.0 << 0.0 << shape.arg("Количество");
+        QTest::newRow("exponent") << "1e3" << "9" << -1.0 << 0.0 << shape.arg("Количество");
+        QTest::newRow("two separators") << "1,2,3" << "5" << -1.0 << 0.0 << shape.arg("Количество");
+        QTest::newRow("separator alone") << "7" << "," << -1.0 << 0.0 << shape.arg("Цена");
         QTest::newRow("no price") << "7" << "" << -1.0 << 0.0 << "Все поля должны быть заполнены!";
     }
     void typedNumbers()
@@ -601,7 +606,7 @@ private slots:
     void failureHalfWayLeavesNothing_data()
     {
         QTest::addColumn<int>("at");
-        const char* steps[] = {"line lock", "stock lock", "item lock", "stock re-read", "line accepted",
+        const char* steps[] = {"line lock", "item lock", "stock lock", "figures", "line accepted",
                                "warehouse row", "price of all rows", "cost price"};
         for (int i = 0; i < 8; ++i)
             QTest::newRow(steps[i]) << i + 1;
