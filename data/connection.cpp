@@ -1,5 +1,6 @@
 #include "data/connection.h"
 #include "data/dberror.h"
+#include "data/servermessage.h"
 #include "data/sqltext.h"
 
 #include <QSqlError>
@@ -43,7 +44,11 @@ QString readValue(const QString& text, qsizetype& i)
 // Session settings that the program's SQL texts rely on, given with the connection's start so
 // that they win over the login's and the database's own defaults: apostrophes doubled are the
 // only escape in a text literal, and dates are read day.month.year.
-const QString kSessionOptions = QStringLiteral("options='-c standard_conforming_strings=on -c datestyle=ISO,DMY'");
+// A statement waits for a row held at another workstation (or in someone's open transaction)
+// a few seconds at most, then fails with "lock not available", which the user reads as such.
+const QString kSessionOptions = QStringLiteral("options='-c standard_conforming_strings=on -c datestyle=ISO,DMY "
+                                               "-c lock_timeout=%1'")
+                                    .arg(servermessage::kLockWaitMs);
 } // namespace
 
 Connection::Connection(QObject* parent)
@@ -184,6 +189,12 @@ QSqlDatabase Connection::database() const
 
 QSqlDatabase Connection::ready()
 {
+    // After a pause the server may have gone away and come back (a restart, a night): ask it
+    // first, outside a transaction, so that the first screen opened afterwards simply works.
+    const bool idle = m_lastUse.isValid() && m_lastUse.elapsed() > kIdleProbeMs;
+    m_lastUse.start();
+    if (isOpen() && idle && !m_inTransaction)
+        reconnectIfLost();
     if (isOpen())
         return database();
     if (m_inTransaction || m_connectionString.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QMap>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -84,4 +85,7 @@ private:
     QString m_connectionString;
     QString m_userName;
     bool m_inTransaction = false;
+    QElapsedTimer m_lastUse; // since the last statement
+    // A connection unused for longer is asked whether it still stands before the next statement.
+    static constexpr qint64 kIdleProbeMs = 2000;
 };

@@ -1,6 +1,7 @@
 #include "data/statement.h"
 #include "data/connection.h"
 #include "data/dberror.h"
+#include "data/servermessage.h"
 #include "data/sqltext.h"
 
 #include <QSqlError>
@@ -40,6 +41,16 @@ QString errorText(const QSqlError& error)
     return text;
 }
 
+// The server's refusal as the user reads it: in Russian where the program knows the kind,
+// the server's text kept as detail.
+DbError refusal(const QSqlError& error)
+{
+    const QString text = errorText(error);
+    const QString code = error.nativeErrorCode();
+    const QString explained = servermessage::explain(code, text);
+    return explained.isEmpty() ? DbError(text, code) : DbError(explained, code, text);
+}
+
 // `forwardOnly` false keeps the whole result on this side, so later statements on the
 // connection leave it readable.
 QSqlQuery runOne(Connection* connection, const QString& sql, QSql::NumericalPrecisionPolicy precision,
@@ -50,7 +61,7 @@ QSqlQuery runOne(Connection* connection, const QString& sql, QSql::NumericalPrec
     query.setNumericalPrecisionPolicy(precision);
     if (!query.exec(sql)) {
         connection->throwIfLost(query.lastError());
-        throw DbError(errorText(query.lastError()));
+        throw refusal(query.lastError());
     }
     return query;
 }

@@ -1,5 +1,7 @@
 #include "data/useraction.h"
+#include "data/connection.h"
 #include "data/dataset.h"
+#include "data/servermessage.h"
 #include "data/transaction.h"
 #include "ui/messages.h"
 
@@ -87,18 +89,26 @@ void UserAction::refuse(const Refusal& refusal)
 bool runAction(Connection* connection, const std::function<void(UserAction&)>& body,
                const std::function<void()>& reread)
 {
-    try {
-        Transaction tx(connection);
-        UserAction action(connection);
-        body(action);
-        tx.commit();
-        return true;
-    } catch (const ActionRefused& refused) {
-        // The transaction is already rolled back here (its destructor ran).
-        const Refusal& r = refused.refusal();
-        msg::box(r.icon, r.text, r.caption, QMessageBox::Ok);
-        if (reread)
-            reread();
-        return false;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction tx(connection);
+            UserAction action(connection);
+            body(action);
+            tx.commit();
+            return true;
+        } catch (const ActionRefused& refused) {
+            // The transaction is already rolled back here (its destructor ran).
+            const Refusal& r = refused.refusal();
+            msg::box(r.icon, r.text, r.caption, QMessageBox::Ok);
+            if (reread)
+                reread();
+            return false;
+        } catch (const DbError& e) {
+            // A deadlock or a failed serialisation undid the whole action; run it once more
+            // before troubling the user.
+            if (attempt == 1 && servermessage::worthRetrying(e.code()) && !connection->inTransaction())
+                continue;
+            throw;
+        }
     }
 }

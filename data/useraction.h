@@ -89,7 +89,8 @@ private:
 
 // Runs `body` as one user action: begins a transaction, runs it, commits. Returns true when
 // the action was committed. When the body refuses, the transaction is rolled back, the refusal
-// is shown and `reread` (when given) refreshes the screen; returns false. A database error
-// rolls back and propagates to the handler guard, which shows the server's text.
+// is shown and `reread` (when given) refreshes the screen; returns false. A deadlock or a
+// failed serialisation rolls back and runs the body once more. Any other database error (and
+// a second deadlock) rolls back and propagates to the handler guard, which shows it.
 bool runAction(Connection* connection, const std::function<void(UserAction&)>& body,
                const std::function<void()>& reread = {});

@@ -309,7 +309,9 @@ CREATE TABLE mnf_app.app_spec (
     accept_stock integer NOT NULL DEFAULT 0,
     gds_price    t_money DEFAULT 0,         -- material and paint of the whole line
     job_price    t_money DEFAULT 0,         -- labour of the whole line
-    id_stock_in  t_id NOT NULL DEFAULT 0
+    id_stock_in  t_id NOT NULL DEFAULT 0,
+    CONSTRAINT app_spec_done_within_cnt CHECK (done >= 0 AND done <= cnt),
+    CONSTRAINT app_spec_state_known CHECK (state BETWEEN 0 AND 3 AND accept_stock BETWEEN 0 AND 2)
 );
 CREATE INDEX app_spec_doc_idx ON mnf_app.app_spec (id_app_doc);
 CREATE INDEX app_spec_ii_idx ON mnf_app.app_spec (id_ii);
@@ -323,7 +325,8 @@ CREATE TABLE mnf_proc_tech.tp_operation (
     operation_id t_id NOT NULL DEFAULT 0,
     done         numeric NOT NULL DEFAULT 0, -- a work record may hold a fractional quantity
     cnt          numeric NOT NULL DEFAULT 0, -- the line's quantity, fractional as the line's
-    orderby      integer NOT NULL DEFAULT 0
+    orderby      integer NOT NULL DEFAULT 0,
+    CONSTRAINT tp_operation_done_within_cnt CHECK (done >= 0 AND done <= cnt)
 );
 CREATE INDEX tp_operation_line_idx ON mnf_proc_tech.tp_operation (app_spec_id);
 
@@ -496,6 +499,10 @@ CREATE TABLE public.ver (
 -- when missing (one row per worker, shift, month and year: the unique key).
 -- Returns the hours written.
 --
+-- It is the only way a login changes the timesheet: it runs with its owner's
+-- rights (the logins have no INSERT or UPDATE on h_tabel), so a cell always
+-- holds what the records make.
+--
 -- Two workstations saving records of the same worker, shift and day at once:
 -- the month's row is locked before the hours are summed, so the second one
 -- waits for the first to end and then sums with the first one's records in
@@ -504,6 +511,7 @@ CREATE TABLE public.ver (
 CREATE FUNCTION accounts_dep.h_tabel_recompute(p_w_id integer, p_smena integer, p_data date)
 RETURNS integer
 LANGUAGE plpgsql
+SECURITY DEFINER
 SET search_path = pg_catalog, pg_temp
 AS $$
 DECLARE
@@ -730,6 +738,271 @@ END
 $$;
 
 ------------------------------------------------------------------------------
+-- Guards: the figures defend themselves, whatever a login sends by hand (see
+-- db/README.md for what a login can still do). They bind the program's logins;
+-- a session of the server's superuser, who builds and repairs databases, is
+-- not bound: its changes are taken as the figures as they are.
+------------------------------------------------------------------------------
+
+-- True in a session of a login the guards bind (not the superuser).
+CREATE FUNCTION public.zorvek_guarded()
+RETURNS boolean
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, pg_temp
+AS $$
+    SELECT NOT coalesce((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user), false)
+$$;
+
+-- Order lines: states move 0 -> 1 -> 2 -> 3 only (and 3 -> 2 only by clearing
+-- the line's works), a line past state 0 is not deleted, a received line is
+-- not changed at all, and the receipt marks move 0 <-> 1 -> 2.
+CREATE FUNCTION mnf_app.app_spec_guard()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF NOT public.zorvek_guarded() THEN
+        RETURN coalesce(NEW, OLD);
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        IF OLD.state > 0 THEN
+            RAISE EXCEPTION 'Строка заявки № % уже принята в работу: удалить её нельзя.', OLD.id_app_doc
+                USING ERRCODE = 'check_violation';
+        END IF;
+        RETURN OLD;
+    END IF;
+    IF OLD.accept_stock = 2 THEN
+        IF NEW IS DISTINCT FROM OLD THEN
+            RAISE EXCEPTION 'Строка заявки № % уже оприходована на склад: изменить её нельзя.', OLD.id_app_doc
+                USING ERRCODE = 'check_violation';
+        END IF;
+        RETURN NEW;
+    END IF;
+    IF NEW.state <> OLD.state AND NOT (
+           (OLD.state = 0 AND NEW.state = 1
+            AND EXISTS (SELECT 1 FROM stk_stocks.spec_out so WHERE so.id_app_spec = NEW.id))
+        OR (OLD.state = 1 AND NEW.state = 2
+            AND EXISTS (SELECT 1 FROM mnf_proc_tech.tp_operation t WHERE t.app_spec_id = NEW.id))
+        OR (OLD.state = 2 AND NEW.state = 3
+            AND NOT EXISTS (SELECT 1 FROM mnf_proc_tech.tp_operation t WHERE t.app_spec_id = NEW.id AND t.done < t.cnt))
+        OR (OLD.state = 3 AND NEW.state = 2 AND NEW.done = 0
+            AND NOT EXISTS (SELECT 1 FROM accounts_dep.smena s WHERE s.id_doc_item = NEW.id)))
+    THEN
+        RAISE EXCEPTION 'Строка заявки № %: состояние % не может смениться на %.', OLD.id_app_doc, OLD.state, NEW.state
+            USING ERRCODE = 'check_violation',
+                  HINT = 'Состояние меняют резерв, отгрузка, запись работ и очистка работ.';
+    END IF;
+    IF NEW.accept_stock <> OLD.accept_stock AND NOT (
+           (OLD.accept_stock = 0 AND NEW.accept_stock = 1)
+        OR (OLD.accept_stock = 1 AND NEW.accept_stock = 0)
+        OR (OLD.accept_stock = 1 AND NEW.accept_stock = 2 AND NEW.state = 3
+            AND EXISTS (SELECT 1 FROM stk_stocks.spec_in l WHERE l.id_app_spec = NEW.id)))
+    THEN
+        RAISE EXCEPTION 'Строка заявки № %: отметка приёмки % не может смениться на %.', OLD.id_app_doc,
+            OLD.accept_stock, NEW.accept_stock
+            USING ERRCODE = 'check_violation';
+    END IF;
+    RETURN NEW;
+END
+$$;
+CREATE TRIGGER app_spec_guard BEFORE UPDATE OR DELETE ON mnf_app.app_spec
+    FOR EACH ROW EXECUTE FUNCTION mnf_app.app_spec_guard();
+
+-- Receipt lines taken into stock stay as they were taken.
+CREATE FUNCTION stk_stocks.spec_in_guard()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF public.zorvek_guarded() AND OLD.accept AND (TG_OP = 'DELETE' OR NEW IS DISTINCT FROM OLD) THEN
+        RAISE EXCEPTION 'Строка приходного ордера № % принята на склад: % её нельзя.', OLD.id_stock_in,
+            CASE TG_OP WHEN 'DELETE' THEN 'удалить' ELSE 'изменить' END
+            USING ERRCODE = 'check_violation';
+    END IF;
+    RETURN coalesce(NEW, OLD);
+END
+$$;
+CREATE TRIGGER spec_in_guard BEFORE UPDATE OR DELETE ON stk_stocks.spec_in
+    FOR EACH ROW EXECUTE FUNCTION stk_stocks.spec_in_guard();
+
+-- Work records marked "ok" (their line is received) stay as they were.
+CREATE FUNCTION accounts_dep.smena_guard()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF public.zorvek_guarded() AND OLD.ok = 'ok' AND (TG_OP = 'DELETE' OR NEW IS DISTINCT FROM OLD) THEN
+        RAISE EXCEPTION 'Работа № % уже оприходована со своей строкой заявки: % её нельзя.', OLD.id,
+            CASE TG_OP WHEN 'DELETE' THEN 'удалить' ELSE 'изменить' END
+            USING ERRCODE = 'check_violation';
+    END IF;
+    RETURN coalesce(NEW, OLD);
+END
+$$;
+CREATE TRIGGER smena_guard BEFORE UPDATE OR DELETE ON accounts_dep.smena
+    FOR EACH ROW EXECUTE FUNCTION accounts_dep.smena_guard();
+
+-- The stock ledger: per warehouse and item, what came in (receipt lines taken
+-- into stock, raw and finished), what was written off (hand-out rows), and an
+-- opening figure that only the superuser's own changes move. A login's
+-- transaction must leave every stock count it touched equal to
+-- opening + received - written_off: a count changes only with the receipt or
+-- write-off that explains it. Kept by triggers; logins cannot write it.
+CREATE TABLE stk_stocks.stock_ledger (
+    id_stock    t_id NOT NULL,
+    id_ii       t_id NOT NULL,
+    opening     numeric NOT NULL DEFAULT 0,
+    received    numeric NOT NULL DEFAULT 0,
+    written_off numeric NOT NULL DEFAULT 0,
+    PRIMARY KEY (id_stock, id_ii)
+);
+
+CREATE FUNCTION stk_stocks.ledger_move(p_stock bigint, p_ii bigint, p_received numeric, p_written_off numeric)
+RETURNS void
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF coalesce(p_received, 0) = 0 AND coalesce(p_written_off, 0) = 0 THEN
+        RETURN;
+    END IF;
+    INSERT INTO stk_stocks.stock_ledger AS l (id_stock, id_ii, received, written_off, opening)
+    VALUES (p_stock, p_ii, coalesce(p_received, 0), coalesce(p_written_off, 0),
+            -- the superuser's own change is the figure as it is: nothing to explain
+            CASE WHEN public.zorvek_guarded() THEN 0 ELSE coalesce(p_written_off, 0) - coalesce(p_received, 0) END)
+    ON CONFLICT (id_stock, id_ii) DO UPDATE
+       SET received = l.received + EXCLUDED.received,
+           written_off = l.written_off + EXCLUDED.written_off,
+           opening = l.opening + EXCLUDED.opening;
+END
+$$;
+
+CREATE FUNCTION stk_stocks.spec_in_ledger()
+RETURNS trigger
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF TG_OP IN ('UPDATE', 'DELETE') AND OLD.accept THEN
+        PERFORM stk_stocks.ledger_move((SELECT si.id_department FROM stk_stocks.stock_in si WHERE si.id = OLD.id_stock_in),
+                                       OLD.id_gds, -OLD.cnt_gds, 0);
+    END IF;
+    IF TG_OP IN ('UPDATE', 'INSERT') AND NEW.accept THEN
+        PERFORM stk_stocks.ledger_move((SELECT si.id_department FROM stk_stocks.stock_in si WHERE si.id = NEW.id_stock_in),
+                                       NEW.id_gds, NEW.cnt_gds, 0);
+    END IF;
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER spec_in_ledger AFTER INSERT OR UPDATE OR DELETE ON stk_stocks.spec_in
+    FOR EACH ROW EXECUTE FUNCTION stk_stocks.spec_in_ledger();
+
+CREATE FUNCTION stk_stocks.spec_out_ledger()
+RETURNS trigger
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF TG_OP IN ('UPDATE', 'DELETE') THEN
+        PERFORM stk_stocks.ledger_move(OLD.id_stock_out, OLD.id_gds, 0, -OLD.written_off);
+    END IF;
+    IF TG_OP IN ('UPDATE', 'INSERT') THEN
+        PERFORM stk_stocks.ledger_move(NEW.id_stock_out, NEW.id_gds, 0, NEW.written_off);
+    END IF;
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER spec_out_ledger AFTER INSERT OR UPDATE OF written_off, id_stock_out, id_gds OR DELETE ON stk_stocks.spec_out
+    FOR EACH ROW EXECUTE FUNCTION stk_stocks.spec_out_ledger();
+
+-- The superuser's changes of a count move the opening figure.
+CREATE FUNCTION stk_stocks.stock_opening()
+RETURNS trigger
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+    v_delta numeric := coalesce(NEW.count, 0) - coalesce(OLD.count, 0);
+BEGIN
+    IF public.zorvek_guarded() OR v_delta = 0 THEN
+        RETURN NULL;
+    END IF;
+    INSERT INTO stk_stocks.stock_ledger AS l (id_stock, id_ii, opening)
+    VALUES (coalesce(NEW.id_stock, OLD.id_stock), coalesce(NEW.id_ii, OLD.id_ii), v_delta)
+    ON CONFLICT (id_stock, id_ii) DO UPDATE SET opening = l.opening + EXCLUDED.opening;
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER stock_opening AFTER INSERT OR UPDATE OF count OR DELETE ON stk_stocks.stock
+    FOR EACH ROW EXECUTE FUNCTION stk_stocks.stock_opening();
+
+-- At the end of a login's transaction: every count it touched is explained.
+CREATE FUNCTION stk_stocks.stock_balanced()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+    v_stock bigint := NEW.id_stock;
+    v_ii    bigint := NEW.id_ii;
+    v_count numeric;
+    v_books numeric;
+    v_name  text;
+BEGIN
+    IF NOT public.zorvek_guarded() THEN
+        RETURN NULL;
+    END IF;
+    SELECT s.count INTO v_count FROM stk_stocks.stock s WHERE s.id_stock = v_stock AND s.id_ii = v_ii;
+    SELECT l.opening + l.received - l.written_off INTO v_books
+      FROM stk_stocks.stock_ledger l WHERE l.id_stock = v_stock AND l.id_ii = v_ii;
+    IF coalesce(v_count, 0) <> coalesce(v_books, 0) THEN
+        SELECT format('«%s» на складе «%s»', ii.marka, d.s_caption) INTO v_name
+          FROM cmn_inventory_items.inventory_items ii, cmn_department.department d
+         WHERE ii.id = v_ii AND d.id = v_stock;
+        RAISE EXCEPTION 'Остаток % (%) не сходится с приходом и расходом (%).', coalesce(v_name, v_ii::text),
+            trim_scale(coalesce(v_count, 0)), trim_scale(coalesce(v_books, 0))
+            USING ERRCODE = 'check_violation',
+                  HINT = 'Остаток меняют только приёмка на склад, отгрузка и запись работ.';
+    END IF;
+    RETURN NULL;
+END
+$$;
+CREATE CONSTRAINT TRIGGER stock_balanced AFTER INSERT OR UPDATE ON stk_stocks.stock
+    DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION stk_stocks.stock_balanced();
+CREATE CONSTRAINT TRIGGER stock_ledger_balanced AFTER INSERT OR UPDATE ON stk_stocks.stock_ledger
+    DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION stk_stocks.stock_balanced();
+
+-- Every stock row of an item carries the same reserve.
+CREATE FUNCTION stk_stocks.reserve_shared()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF public.zorvek_guarded()
+       AND (SELECT count(DISTINCT s.reserve) FROM stk_stocks.stock s WHERE s.id_ii = NEW.id_ii) > 1 THEN
+        RAISE EXCEPTION 'Резерв «%» разный на разных складах.',
+            (SELECT ii.marka FROM cmn_inventory_items.inventory_items ii WHERE ii.id = NEW.id_ii)
+            USING ERRCODE = 'check_violation',
+                  HINT = 'Резерв меняют только резерв строки заявки, запись работ и очистка работ.';
+    END IF;
+    RETURN NULL;
+END
+$$;
+CREATE CONSTRAINT TRIGGER reserve_shared AFTER INSERT OR UPDATE OF reserve ON stk_stocks.stock
+    DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION stk_stocks.reserve_shared();
+
+CREATE INDEX spec_in_item_idx ON stk_stocks.spec_in (id_gds);
+CREATE INDEX spec_out_item_idx ON stk_stocks.spec_out (id_gds);
+
+------------------------------------------------------------------------------
 -- Rights of the logins, by access level. Each level gets what its screens
 -- send and nothing more; the screens' own switches by login name stay as they
 -- are, and the database refuses the rest with its own message.
@@ -739,7 +1012,8 @@ $$;
 -- them may.
 REVOKE EXECUTE ON FUNCTION public.truncate_tables(text),
     accounts_dep.divide_between_person(bigint),
-    accounts_dep.h_tabel_recompute(integer, integer, date) FROM PUBLIC;
+    accounts_dep.h_tabel_recompute(integer, integer, date),
+    stk_stocks.ledger_move(bigint, bigint, numeric, numeric) FROM PUBLIC;
 
 -- Every login: connect, read every table and view, draw ids (nextval through
 -- USAGE; no setval), keep the version stamp. The users table is read only;
@@ -773,9 +1047,8 @@ GRANT INSERT, UPDATE, DELETE ON stk_stocks.stock_in, stk_stocks.spec_in,
     stk_purchase.purchase_doc TO zorvek_restricted;
 GRANT UPDATE (cost_price) ON cmn_inventory_items.inventory_items TO zorvek_restricted;
 GRANT UPDATE (ok), DELETE ON accounts_dep.smena TO zorvek_restricted;
-GRANT UPDATE (d1, d2, d3, d4, d5, d6, d7, d8, d9, d10, d11, d12, d13, d14, d15,
-    d16, d17, d18, d19, d20, d21, d22, d23, d24, d25, d26, d27, d28, d29, d30,
-    d31) ON accounts_dep.h_tabel TO zorvek_restricted;
+-- "Очистить работы" recomputes the timesheet cells of the records it deletes.
+GRANT EXECUTE ON FUNCTION accounts_dep.h_tabel_recompute(integer, integer, date) TO zorvek_restricted;
 
 -- Full level: the catalogues ("Справочники", with items and processes) and
 -- the production journal's work records, timesheet and brigade division.
@@ -784,11 +1057,10 @@ GRANT INSERT, UPDATE, DELETE ON adm_role.roles, hrms_staffpos.staffpos,
     cmn_inventory_items.nomenclature, cmn_inventory_items.inventory_items,
     mnf_operation.operation_type, mnf_proc_tech.proc_tech,
     mnf_operation.operation TO zorvek_full;
-GRANT INSERT, UPDATE ON accounts_dep.smena, accounts_dep.h_tabel TO zorvek_full;
+GRANT INSERT, UPDATE ON accounts_dep.smena TO zorvek_full;
 -- divide_between_person locks the brigade list (FOR UPDATE needs UPDATE).
 GRANT INSERT, UPDATE, DELETE ON accounts_dep.person_temp TO zorvek_full;
-GRANT EXECUTE ON FUNCTION accounts_dep.divide_between_person(bigint),
-    accounts_dep.h_tabel_recompute(integer, integer, date) TO zorvek_full;
+GRANT EXECUTE ON FUNCTION accounts_dep.divide_between_person(bigint) TO zorvek_full;
 
 -- Administrators: emptying the working data. TRUNCATE bypasses the row-level
 -- rights above, and truncate_tables runs with its owner's rights.

@@ -34,13 +34,15 @@ bool clearLineWorks(Connection* connection, qlonglong lineId, const std::functio
             const ActionRows records = a.lock(QStringLiteral("select w_id, smena, data::date::text as day from accounts_dep.smena "
                                                              "where id_doc_item = %1 order by id for update").arg(id));
 
-            // A line marked for receipt loses the mark and the labour frozen with it: its
-            // records are gone, and it is finished and marked again later.
+            // The records and the operations' progress go first, so that the line goes back
+            // to state 2 with nothing recorded on it (as the database insists). A line marked
+            // for receipt loses the mark and the labour frozen with it: its records are gone,
+            // and it is finished and marked again later.
+            a.exec(QStringLiteral("delete from accounts_dep.smena where id_doc_item=%1").arg(id));
+            a.exec(QStringLiteral("UPDATE mnf_proc_tech.tp_operation SET done=0 WHERE app_spec_id=%1").arg(id));
             a.change(QStringLiteral("UPDATE mnf_app.app_spec SET done=0, state=2, accept_stock=0, job_price=0 "
                                     "WHERE id=%1 and state in (2, 3) and accept_stock <> 2").arg(id),
                      Refusal::changedElsewhere());
-            a.exec(QStringLiteral("UPDATE mnf_proc_tech.tp_operation SET done=0 WHERE app_spec_id=%1").arg(id));
-            a.exec(QStringLiteral("delete from accounts_dep.smena where id_doc_item=%1").arg(id));
 
             // Each cell the deleted records touched, once, from the records that remain; in
             // worker, shift and day order, as every action takes timesheet rows.

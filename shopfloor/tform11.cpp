@@ -1,6 +1,7 @@
 #include "shopfloor/tform11.h"
 #include "app/forms.h"
 #include "catalogues/tform5.h"
+#include "data/connection.h"
 #include "data/datamodule6.h"
 #include "data/dataset.h"
 #include "data/useraction.h"
@@ -519,11 +520,22 @@ void TForm11::FormClose()
     const qlonglong listed = record_id;
     GroupBox1->setEnabled(true);
     Button1->setEnabled(true);
+    const bool anyListed = fio_smena_gds->isOpen() && !fio_smena_gds->isEmpty();
     fio_smena_gds->close();
     fio_smena_gds->setParam(QStringLiteral("s_id"), -1);
     tp_operation->close();
-    DataModule6->DelSmena->execute(QStringLiteral("delete from accounts_dep.person_temp where id_smena = ")
-                                   + QString::number(listed));
+    if (!anyListed)
+        return; // nothing to remove: leaving needs no server
+    try {
+        DataModule6->DelSmena->execute(QStringLiteral("delete from accounts_dep.person_temp where id_smena = ")
+                                       + QString::number(listed));
+    } catch (const DbError&) {
+        // Leaving the dialog never depends on the server. A list left behind when the
+        // connection is gone is inert: only the division of this very record reads it, and
+        // this record's brigade stage is over.
+        if (DataModule6->ADO_DB->isOpen())
+            throw;
+    }
 }
 
 // ---------------------------------------------------------------- events

@@ -8,7 +8,9 @@
 #include <utility>
 
 // Every event handler runs through the guard: an error from the database (or any other
-// exception) is shown in the standard error box with its text and the handler stops there.
+// exception) is shown in the standard error box with its text (a server refusal the program
+// explains: in Russian, caption "Ошибка", the server's text as detail) and the handler stops
+// there.
 // Exceptions never cross Qt's own frames.
 template <class F>
 bool guarded(F&& handler)
@@ -17,7 +19,10 @@ bool guarded(F&& handler)
         std::forward<F>(handler)();
         return true;
     } catch (const DbError& e) {
-        msg::showError(e.text());
+        if (e.detail().isEmpty())
+            msg::showError(e.text());
+        else
+            msg::serverRefusal(e.text(), e.detail());
     } catch (const std::exception& e) {
         msg::showError(QString::fromUtf8(e.what()));
     }

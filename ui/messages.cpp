@@ -43,4 +43,15 @@ void showError(const QString& text)
     box(QMessageBox::Critical, text, QStringLiteral("ZORVEK.ERP"), QMessageBox::Ok);
 }
 
+void serverRefusal(const QString& text, const QString& serverText)
+{
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, kErrorCaption, text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setDetailedText(QStringLiteral("Сообщение сервера: ") + serverText);
+    box.exec();
+}
+
 } // namespace msg

@@ -22,6 +22,9 @@ bool askYesNo(const QString& text, const QString& caption);
 // The standard error box for an error the program did not expect of the user: the server's
 // text, the program's name as caption, error icon, OK.
 void showError(const QString& text);
+// A refusal by the server that the program explains in Russian: error icon, caption "Ошибка",
+// OK; the server's own text under "Show details".
+void serverRefusal(const QString& text, const QString& serverText);
 
 // Any other combination; returns the button pressed.
 QMessageBox::StandardButton box(QMessageBox::Icon icon, const QString& text, const QString& caption,

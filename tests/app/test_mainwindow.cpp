@@ -194,15 +194,15 @@ private slots:
         Form23->Edit2->setText(password);
         QTest::keyClick(Form23->Edit2, Qt::Key_Return);
         QCOMPARE(driver.messages().size(), 1);
-        QVERIFY2(driver.messages().first().contains(QStringLiteral("permission denied")), qPrintable(driver.messages().first()));
+        QVERIFY2(driver.messages().first().startsWith(QStringLiteral("Недостаточно прав")), qPrintable(driver.messages().first()));
         QVERIFY(stillShown);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from stk_purchase.purchase_doc")).toInt(), 1);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from accounts_dep.h_tabel")).toInt(), 1);
     }
 
-    // The server restarts while the main window is open: the next action says the connection
-    // was lost and does nothing; the one after it works. An action that starts with a
-    // transaction of its own ("Очистить базу") connects anew at once: nothing was done yet.
+    // The server restarts while the main window sits open: the next screen opens without a
+    // word, the connection opened anew before its list is read. An action that starts with a
+    // transaction of its own ("Очистить базу") connects anew at once too.
     void serverRestartBetweenActions()
     {
         TestDb db;
@@ -214,10 +214,9 @@ private slots:
         int rowsAfterSecond = -1;
         driver.then([&](QWidget*) {
             restarted = restartTestServer();
-            Form1->N1->trigger(); // "Персонал": its list cannot be read
+            QTest::qWait(2100); // the program sits idle meanwhile
+            Form1->N1->trigger(); // "Персонал"
         });
-        driver.answer(QMessageBox::Ok);
-        driver.then([&](QWidget*) { Form1->N1->trigger(); }, true); // now it opens
         driver.then([](QWidget* personnel) { personnel->close(); });
         driver.then([&](QWidget*) {
             rowsAfterSecond = db.scalar(QStringLiteral("select count(*) from stk_purchase.purchase_doc")).toInt();
@@ -228,8 +227,8 @@ private slots:
         QTest::keyClick(Form23->Edit2, Qt::Key_Return); // the preset code: sys
         QCOMPARE(restarted, QString());
         QVERIFY(driver.unexpected().isEmpty());
-        QCOMPARE(driver.messages(), QStringList{Connection::lostMessage()});
-        QCOMPARE(driver.seen().at(3).className, QStringLiteral("TForm5"));
+        QCOMPARE(driver.messages(), QStringList());
+        QCOMPARE(driver.seen().at(1).className, QStringLiteral("TForm5"));
         QCOMPARE(rowsAfterSecond, 1);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from stk_purchase.purchase_doc")).toInt(), 0);
     }

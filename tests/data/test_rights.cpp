@@ -59,7 +59,7 @@ private slots:
         row("cost price", "UPDATE cmn_inventory_items.inventory_items set cost_price = 1 WHERE id=1", "afr");
         row("receipt marks work", "UPDATE accounts_dep.smena SET ok='ok' where id_doc_item=1", "afr");
         row("clearing works", "delete from accounts_dep.smena where id_doc_item=1", "afr");
-        row("clearing works timesheet", "update accounts_dep.h_tabel set d3=0 where w_id=1", "afr");
+        row("clearing works timesheet", "select accounts_dep.h_tabel_recompute(1, 1, current_date)", "afr");
         row("purchase request", "delete from stk_purchase.purchase_doc where id=1", "afr");
         // Catalogues and the journal's records.
         row("item", "UPDATE cmn_inventory_items.inventory_items SET marka='x' WHERE id=1", "af");
@@ -67,7 +67,7 @@ private slots:
         row("process", "delete from mnf_proc_tech.proc_tech where id=1", "af");
         row("work record", "insert into accounts_dep.SMENA(w_id, data, smena) values(1, current_date, 1)", "af");
         row("work record change", "update accounts_dep.SMENA set w_id=1, time=2, vvod=now() where id=1", "af");
-        row("timesheet row", "insert into accounts_dep.h_tabel(smena, w_id, month, year, d1) values(1, 1, 1, 2024, 8)", "af");
+
         row("brigade", "insert into accounts_dep.person_temp(id_smena, id_person) values(1, 1)", "af");
         row("division", "select accounts_dep.divide_between_person((select min(id) from accounts_dep.smena))", "af");
         // Administrators only.
@@ -79,6 +79,11 @@ private slots:
         row("rewrite users", "update adm_user.users set s_name = 'x'", "");
         row("move a sequence", "select setval(pg_get_serial_sequence('mnf_app.app_doc', 'id'), 1)", "");
         row("schema change", "alter table ver add column x int", "");
+        // The timesheet is written only by recomputing it from the work records.
+        row("timesheet row", "insert into accounts_dep.h_tabel(smena, w_id, month, year, d1) values(1, 1, 1, 2024, 8)", "");
+        row("timesheet cell", "update accounts_dep.h_tabel set d3=0 where w_id=1", "");
+        row("stock ledger", "update stk_stocks.stock_ledger set opening = 0", "");
+        row("ledger by hand", "select stk_stocks.ledger_move(1, 1, 1, 0)", "");
     }
     void rightsPerLevel()
     {
@@ -91,18 +96,19 @@ private slots:
             c.setConnectionString(QStringLiteral("DRIVER={PostgreSQL UNICODE};UID=%1;PWD=%2;")
                                       .arg(name, QString::fromLatin1(login.password)));
             c.open();
-            QString error;
+            QString error, server;
             try {
                 Transaction tx(&c); // rolled back: every case starts from the same data
                 execSql(&c, sql);
             } catch (const DbError& e) {
                 error = e.text();
+                server = e.detail().isEmpty() ? e.text() : e.detail();
             }
             if (allowed.contains(QLatin1Char(level)))
                 QVERIFY2(error.isEmpty(), qPrintable(name + ": " + error));
             else
-                QVERIFY2(error.contains(QStringLiteral("permission denied")) || error.contains(QStringLiteral("must be owner")),
-                         qPrintable(name + ": " + error));
+                QVERIFY2(server.contains(QStringLiteral("permission denied")) || server.contains(QStringLiteral("must be owner")),
+                         qPrintable(name + ": " + server));
         }
     }
 };

@@ -150,8 +150,10 @@ private slots:
         auto c = connectAs("master", "master1");
         QCOMPARE(errorOf(c.get(), kInsert), QString());
 
+        // The server restarts while the program sits idle: the next statement finds the
+        // connection gone and opens it again before it runs, without a word.
         QCOMPARE(restartTestServer(), QString());
-        QCOMPARE(errorOf(c.get(), kInsert), Connection::lostMessage());
+        QTest::qWait(2100);
         QCOMPARE(errorOf(c.get(), kInsert), QString());
         QCOMPARE(db.scalar(kCount).toInt(), 2);
 

@@ -43,7 +43,6 @@ private slots:
         QTest::newRow("0,0") << "0,0" << 0.0 << false;
         QTest::newRow("0,5") << "0,5" << 0.5 << true;
         QTest::newRow("point") << "0.25" << 0.25 << true;
-        QTest::newRow("letters dropped") << "1a,2b" << 1.2 << true;
     }
     void newItemPaintFlagFromConsumption()
     {
@@ -314,6 +313,10 @@ private slots:
         QTest::newRow("mass of a point") << "Edit2" << "Масса" << ".";
         QTest::newRow("length with two points") << "Edit3" << "Длина (мм)" << "1..2";
         QTest::newRow("paint of a comma") << "Edit5" << "Расход краски" << ",";
+        // What is typed stays in the box and is refused, never stored as another number.
+        QTest::newRow("letters typed") << "Edit5" << "Расход краски" << "1a,2b";
+        QTest::newRow("an exponent") << "Edit3" << "Длина (мм)" << "1e3";
+        QTest::newRow("a minus") << "Edit3" << "Длина (мм)" << "-5";
     }
     void malformedNumbersAreRefused()
     {

@@ -2,6 +2,7 @@
 // the quantity limit on fresh figures, a fractional quantity, a change of worker and hours,
 // and an add that fails half-way.
 #include "fixture.h"
+#include "support/serverrestart.h"
 
 #include <QSemaphore>
 #include <QWheelEvent>
@@ -438,6 +439,30 @@ private slots:
         waitDriver(driver);
         QCOMPARE(driver.messages(), QStringList{Refusal::changedElsewhere().text});
         QCOMPARE(fx.value("select time from accounts_dep.smena").toInt(), 6);
+    }
+
+    // Leaving the dialog never needs the server: with the server down, "Выход" closes it
+    // without a word.
+    void leavingWithTheServerDown()
+    {
+        const qlonglong line = fx.line(10, 2);
+        QString stopped, started, closedAt;
+        ModalDriver driver;
+        driver.then(inDialog([&](QWidget*) {
+            choose(Form11->LCB_id_doc, fx.product);
+            choose(Form11->LCB_id_doc_item, line);
+            stopped = stopTestServer();
+            Form11->Button2->click();
+            closedAt = Form11->isVisible() ? "open" : "closed";
+            started = startTestServer(); // back before the journal re-reads its records,
+            QTest::qWait(2100);          // after a pause: it connects anew without a word
+        }));
+        Form45->Button1->click();
+        waitDriver(driver);
+        QCOMPARE(started, QString());
+        QCOMPARE(stopped, QString());
+        QCOMPARE(closedAt, QString("closed"));
+        QCOMPARE(driver.messages(), QStringList());
     }
 
     // Two workstations save records of one worker, shift and day at once: one timesheet row,
