@@ -6,6 +6,7 @@
 #
 #   backup_restore.sh <scratch dir> <test cluster port>      (after install_package.sh)
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
 
 (($# == 2)) || { echo "usage: ${0##*/} <scratch dir> <port>" >&2; exit 2; }
@@ -103,8 +104,17 @@ echo "restored $tables tables with equal rows, sequences and grants; the logins'
 
 # --- restore refuses an existing database and leaves nothing behind when it fails ----------
 if "$cmd" -d "$copy" restore "$work/src.dump" >"$work/over.out" 2>&1; then fail "restore ran over the existing $copy"; fi
+# A dump cut short is refused before anything is made.
 head -c "$(($(stat -c %s "$work/src.dump") * 2 / 3))" "$work/src.dump" >"$work/cut.dump"
-cp -- "$work/src.dump.roles" "$work/cut.dump.roles"
 if "$cmd" -d "$broken" restore "$work/cut.dump" >"$work/cut.out" 2>&1; then fail "restore of a cut dump succeeded"; fi
-! db_exists "$broken" || fail "the failed restore left the database $broken behind: $(cat "$work/cut.out")"
+! db_exists "$broken" || fail "the refused restore left the database $broken behind"
+# A dump whose last table data is damaged (its contents list still reads) fails in the middle
+# of the restore: the half-restored database is dropped again.
+cp -- "$work/src.dump" "$work/bad.dump"
+cp -- "$work/src.dump.roles" "$work/bad.dump.roles"
+printf 'damaged %.0s' $(seq 40) | dd of="$work/bad.dump" bs=1 seek=$(($(stat -c %s "$work/src.dump") - 400)) conv=notrunc 2>/dev/null
+if "$cmd" -d "$broken" restore "$work/bad.dump" >"$work/bad.out" 2>&1; then fail "restore of a damaged dump succeeded"; fi
+grep -q "is created, empty" "$work/bad.out" || fail "the damaged dump did not get as far as the restore: $(cat "$work/bad.out")"
+grep -q "pg_restore: error" "$work/bad.out" || fail "restore did not show pg_restore's message: $(cat "$work/bad.out")"
+! db_exists "$broken" || fail "the failed restore left the database $broken behind: $(cat "$work/bad.out")"
 echo "a failed create and a failed restore left no database behind"

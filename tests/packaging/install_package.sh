@@ -10,6 +10,7 @@
 # dpkg itself is told --force-depends. The package has no maintainer scripts that would need a
 # chroot.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
 
 (($# == 2)) || { echo "usage: ${0##*/} <build dir> <scratch dir>" >&2; exit 2; }

@@ -11,6 +11,7 @@
 # cluster's script) and nobody else's server can be reached or changed. The program runs on a
 # virtual X display; xdotool types the login as a user would.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
 
 login=clerk
@@ -23,8 +24,8 @@ if [[ ${1:-} != --inside ]]; then
   for tool in unshare ip Xvfb xdotool import; do
     command -v "$tool" >/dev/null || fail "$tool is missing; run ./scripts/install-deps.sh"
   done
-  if ((EUID != 0)); then
-    echo "SKIP: a private network namespace needs root here" >&2
+  if ((EUID != 0)) || ! unshare --net true 2>/dev/null; then
+    echo "SKIP: this machine gives the test no network namespace of its own (needs root)" >&2
     exit 77
   fi
   exec unshare --net -- "$0" --inside "$1" "$(readlink /proc/self/ns/net)"
