@@ -21,14 +21,16 @@ server=
 database=
 if [ -r "$config" ]; then
     while IFS= read -r line || [ -n "$line" ]; do
+        line=${line#"${line%%[![:space:]]*}"} # leading blanks
         case "$line" in
         SERVER=* | DATABASE=*) ;;
         *) continue ;; # comments, blank lines, anything else
         esac
         name=${line%%=*}
         value=${line#*=}
-        # Surrounding blanks and one pair of quotes go; the rest is the value as written.
-        value=$(printf '%s' "$value" | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' \
+        # Surrounding blanks, the carriage return of a file saved on Windows and one pair of
+        # quotes go; the rest is the value as written.
+        value=$(printf '%s' "$value" | tr -d '\r' | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' \
             -e 's/^"\(.*\)"$/\1/' -e "s/^'\\(.*\\)'\$/\\1/")
         case "$name" in
         SERVER) server=$value ;;
