@@ -53,6 +53,14 @@ status=$(dpkg --root="$root" -s zorvek-erp)
 grep -qx 'Status: install ok installed' <<<"$status" || fail "dpkg does not list zorvek-erp as installed: $status"
 grep -q '/etc/default/zorvek-erp' <<<"$status" || fail "/etc/default/zorvek-erp is not a conffile (upgrades would overwrite it)"
 
+# Installing again, as an upgrade does, keeps the server a workstation was given.
+sed -i 's/^SERVER=.*/SERVER=db.factory.lan/' "$root/etc/default/zorvek-erp"
+dpkg --root="$root" --log="$scratch/dpkg.log" --force-depends --force-not-root --force-confdef --force-confold \
+  -i "$deb" >"$scratch/dpkg-again.out" 2>&1 ||
+  { cat "$scratch/dpkg-again.out" >&2; fail "installing the package again failed (output above)"; }
+grep -qx 'SERVER=db.factory.lan' "$root/etc/default/zorvek-erp" || fail "installing again replaced /etc/default/zorvek-erp"
+sed -i 's/^SERVER=.*/SERVER=localhost/' "$root/etc/default/zorvek-erp"
+
 # The files a workstation and the server use, where the desktop and the admin look for them.
 for f in usr/bin/zorvek-erp usr/lib/zorvek-erp/zorvek-erp usr/share/zorvek-erp/zorvek-erp-db \
   usr/share/zorvek-erp/create_database.sh usr/share/zorvek-erp/add_login.sh usr/share/zorvek-erp/demo_logins.sh; do
@@ -81,11 +89,14 @@ identify -format '%[pixel:p{128,66}]' "$root/usr/share/icons/hicolor/256x256/app
 
 # The program finds every library on this machine and carries no path into the build folder.
 program=$root/usr/lib/zorvek-erp/zorvek-erp
-if ldd "$program" | grep -q 'not found'; then
-  ldd "$program" >&2
+dynamic=$(readelf -d "$program" 2>&1) || fail "the installed program is no ELF program: $dynamic"
+libraries=$(ldd "$program" 2>&1) || fail "ldd cannot read the installed program: $libraries"
+grep -q 'libQt6Sql' <<<"$libraries" || fail "the installed program does not use Qt SQL: $libraries"
+if grep -q 'not found' <<<"$libraries"; then
+  printf '%s\n' "$libraries" >&2
   fail "the installed program misses libraries"
 fi
-if readelf -d "$program" | grep -E 'RPATH|RUNPATH' | grep -qF "$build"; then
+if grep -E 'RPATH|RUNPATH' <<<"$dynamic" | grep -qF "$build"; then
   fail "the installed program still looks for libraries in $build"
 fi
 echo "installed into $root: $(dpkg --root="$root" -L zorvek-erp | wc -l) paths"
