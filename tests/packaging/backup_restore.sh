@@ -20,7 +20,7 @@ mkdir -p -- "$work"
 
 # Names of this run only: the cluster is shared by the whole suite, roles are cluster-wide.
 tag=pkg$$
-src=${tag}_src copy=${tag}_copy broken=${tag}_broken clerk=${tag}_clerk
+src=${tag}_src copy=${tag}_copy broken=${tag}_broken clerk="${tag}_o'clerk\\"
 clerk_password="It's a \\ pass;word"
 cleanup() {
   local db
@@ -91,8 +91,9 @@ if "$cmd" -d "$src" create >"$work/again.out" 2>&1; then fail "create ran over t
 # The clerk's role is gone from the server (as on a new server): restore makes it again from
 # the roles file, with its password and level; the roles that exist are kept.
 psql -X -q -v ON_ERROR_STOP=1 -d postgres -c "DROP ROLE \"$clerk\""
-"$cmd" -d "$copy" restore "$work/src.dump" | tee "$work/restore.out"
-grep -q "made role $clerk" "$work/restore.out" || fail "restore did not make the missing role $clerk"
+"$cmd" -d "$copy" restore "$work/src.dump" 2>&1 | tee "$work/restore.out"
+! grep -q 'error' "$work/restore.out" || fail "restore reported errors"
+grep -qF "made role $clerk" "$work/restore.out" || fail "restore did not make the missing role $clerk"
 grep -q "kept role vorlen" "$work/restore.out" || fail "restore did not keep the existing role vorlen"
 
 diff <(contents "$src") <(contents "$copy") >"$work/contents.diff" ||

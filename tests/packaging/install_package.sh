@@ -20,7 +20,7 @@ rm -rf -- "$scratch"
 mkdir -p -- "$scratch/out"
 
 # cpack installs what the build made (the program and the icons) into its own staging folder.
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+"${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log" >&2; fail "cpack failed (output above)"; }
 shopt -s nullglob
 debs=("$scratch"/out/zorvek-erp_*_amd64.deb)
