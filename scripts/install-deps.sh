@@ -13,6 +13,8 @@ packages=(
   postgresql-15 postgresql-client-15
   xvfb xauth                     # a virtual display for machines without one
   imagemagick                    # screenshots of a virtual display (import)
+  xdotool iproute2               # the package test types a login into the installed program
+                                 # inside a network namespace of its own
 )
 
 installed() {

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, prepares the local database with demo data
+# Installs what is missing, builds the program (not the tests), prepares the local database with demo data
 # and starts the program. Arguments go to the program: [server [database]].
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
-./scripts/build.sh
+./scripts/build.sh --program
 ./scripts/dev-db.sh
 
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
