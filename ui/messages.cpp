@@ -34,7 +34,7 @@ void info(const QString& text, const QString& caption)
 
 bool askYesNo(const QString& text, const QString& caption)
 {
-    return box(QMessageBox::Question, text, caption, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+    return box(QMessageBox::Question, text, caption, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 

@@ -17,7 +17,8 @@ void error(const QString& text, const QString& caption = kErrorCaption);
 void warning(const QString& text, const QString& caption);
 // Information icon, OK.
 void info(const QString& text, const QString& caption);
-// Question icon, Yes and No; true for Yes.
+// Question icon, Yes and No; true for Yes. Every question of the program deletes or writes
+// something, so "Нет" is the default button: a stray Enter never does the work.
 bool askYesNo(const QString& text, const QString& caption);
 // The standard error box for an error the program did not expect of the user: the server's
 // text, the program's name as caption, error icon, OK.

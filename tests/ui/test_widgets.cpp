@@ -81,6 +81,21 @@ private slots:
         QVERIFY(driver.unexpected().isEmpty());
     }
 
+    // Every question deletes or writes: Enter on it answers "Нет".
+    void questionsDefaultToNo()
+    {
+        ModalDriver driver;
+        QString focused;
+        driver.then([&](QWidget* box) {
+            auto* def = qobject_cast<QMessageBox*>(box)->defaultButton();
+            focused = def ? def->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QVERIFY(!msg::askYesNo("Удалить строку?", "Удаление"));
+        QVERIFY(driver.finished());
+        QCOMPARE(focused, QMessageBox(QMessageBox::Question, "", "", QMessageBox::No).button(QMessageBox::No)->text());
+    }
+
     // A dialog handled once and active again with no step for it is reported and closed: the
     // test fails at once instead of hanging until the suite's timeout.
     void driverClosesAStalledDialog()
