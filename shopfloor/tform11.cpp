@@ -349,7 +349,7 @@ void TForm11::Button1Click()
         return;
     }
     if (quantity > max_quantity) {
-        msg::error(kTooMany);
+        msg::error(kTooMany, msg::kErrorCaption, QStringLiteral("Осталось сделать: ") + DatasetModel::displayText(max_quantity));
         return;
     }
     if (Tag != 1 || record_id != 0)

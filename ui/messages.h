@@ -13,6 +13,8 @@ inline const QString kErrorCaption = QStringLiteral("Ошибка");
 
 // Error icon, OK.
 void error(const QString& text, const QString& caption = kErrorCaption);
+// Error icon, OK, and below the text (which stays as it is) what the user needs to go on.
+void error(const QString& text, const QString& caption, const QString& detail);
 // Warning icon, OK.
 void warning(const QString& text, const QString& caption);
 // Information icon, OK.
@@ -27,6 +29,7 @@ void showError(const QString& text);
 // Any other combination; returns the button pressed.
 QMessageBox::StandardButton box(QMessageBox::Icon icon, const QString& text, const QString& caption,
                                 QMessageBox::StandardButtons buttons,
-                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                const QString& detail = QString());
 
 } // namespace msg

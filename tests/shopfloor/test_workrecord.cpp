@@ -138,6 +138,9 @@ private slots:
     {
         const qlonglong line = fx.line(10, 2);
         const QStringList refused = add({.line = line, .worker = fx.ivanov, .quantity = "11"}, {[](QWidget* box) {
+                                            // what is left to make follows the refusal
+                                            QCOMPARE(qobject_cast<QMessageBox*>(box)->informativeText(),
+                                                     QString("Осталось сделать: 10"));
                                             QVERIFY(ModalDriver::clickText(box, "OK"));
                                         }});
         QCOMPARE(refused, QStringList{"Количество изделий не может быть больше требуемого!"});
