@@ -14,7 +14,6 @@ CatalogueConfig itemsSearch(CatalogueConfig config)
 {
     config.searchField = QStringLiteral("marka");
     config.searchAnywhere = true;
-    config.searchKeepsEditKeys = true;
     config.focusSearchOnActivation = true;
     return config;
 }
