@@ -75,7 +75,6 @@ TForm40::TForm40(QWidget* parent)
 
     numberinput::acceptDecimal(Edit3);
     numberinput::acceptDecimal(Edit4);
-    focusOnShow = Edit3;
     on(Button5, &QPushButton::clicked, this, &TForm40::Button5Click);
     finish();
 }
