@@ -62,6 +62,7 @@ CatalogueForm::CatalogueForm(const CatalogueConfig& config, QWidget* parent) : Q
     on(m_add, &QPushButton::clicked, this, &CatalogueForm::addClick);
     on(m_change, &QPushButton::clicked, this, &CatalogueForm::changeClick);
     on(m_grid, &DbGrid::rowDoubleClicked, this, &CatalogueForm::changeClick);
+    m_grid->setRowAction(m_change);
     on(m_delete, &QPushButton::clicked, this, &CatalogueForm::deleteClick);
     on(Edit1, &QLineEdit::textChanged, this, &CatalogueForm::Edit1Change);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);

@@ -46,6 +46,7 @@ QVector<GridColumn> ItemsListForm::columns(const QString& kindTitle, bool withPr
         list.append({QStringLiteral("tp_cnt"), QStringLiteral("ТП"), 32, centre});
         GridColumn button{QString(), QString(), 26, centre};
         button.ellipsis = true;
+        button.button = QStringLiteral("Техпроцессы изделия");
         list.append(button);
     }
     return list;

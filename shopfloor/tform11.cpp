@@ -169,7 +169,7 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent)
     Label6->setFont(boldOf(normal));
     Label10 = named(new QLabel(this), "Label10");
     Label10->setFont(boldOf(normal));
-    Label10->setAccessibleName(QStringLiteral("Номер записи"));
+    formkit::showsValue(Label10, QStringLiteral("Номер записи"));
     DBGrid2 = named(new DbGrid(this), "DBGrid2");
     DBGrid2->setAccessibleName(QStringLiteral("Бригада"));
     DBGrid2->setTitleFont(boldOf(normal));

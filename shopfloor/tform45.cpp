@@ -100,7 +100,7 @@ TForm45::TForm45(QWidget* parent) : QDialog(parent)
         {QStringLiteral("time"), QStringLiteral("Часы"), 50},
         {QStringLiteral("kol_vo"), QStringLiteral("Кол-во"), 57},
         {QStringLiteral("brak"), QStringLiteral("Брак"), 49},
-        {QStringLiteral("summa"), QStringLiteral("Итого (р.)"), 78},
+        {QStringLiteral("summa"), QStringLiteral("Итого (р.)"), 78, Qt::AlignRight | Qt::AlignVCenter, 2},
         {QStringLiteral("prize"), QStringLiteral("Премия (%)"), 60},
         {QStringLiteral("ok"), QStringLiteral("OK"), 37, centred},
         // Wide enough for a whole date (dd.MM.yyyy) in the screen font; the hours column

@@ -70,7 +70,7 @@ TForm40::TForm40(QWidget* parent)
     addRow(formkit::labelFor(Edit4, QStringLiteral("Цена:")), inRow(this, {Edit4, Button6}));
 
     Label7 = named(new QLabel(this), "Label7");
-    Label7->setAccessibleName(QStringLiteral("Итого"));
+    formkit::showsValue(Label7, QStringLiteral("Итого"));
     addRow(new QLabel(QStringLiteral("Итого:"), this), Label7);
 
     numberinput::acceptDecimal(Edit3);
