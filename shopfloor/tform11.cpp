@@ -106,8 +106,10 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent)
     Edit7 = named(new QLineEdit(GroupBox1), "Edit7");
     Edit8 = named(new QLineEdit(GroupBox1), "Edit8");
     Edit5 = named(new QLineEdit(GroupBox1), "Edit5");
-    for (QLineEdit* shown : {Edit7, Edit8, Edit5})
+    for (QLineEdit* shown : {Edit7, Edit8, Edit5}) {
         shown->setEnabled(false);
+        shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     for (QLineEdit* number : {Edit3, Edit6, Edit4})
         number->setMaximumWidth(110);
 
@@ -319,7 +321,7 @@ void TForm11::Edit3Exit()
     Edit8->setText(worksave::shownNumber(final_price));
     double quantity = 0;
     if (tryQuantity(Edit3->text(), &quantity))
-        Edit5->setText(worksave::shownNumber(std::nearbyint(quantity * final_price * 10000.0) / 10000.0));
+        Edit5->setText(DatasetModel::displayText(quantity * final_price, 2)); // money, as the journal shows it
     else
         Edit5->clear();
 }

@@ -275,7 +275,7 @@ void TForm45::Button2Click()
         dialog->worker_id = view->field(QStringLiteral("w_id")).asLongLong();
         dialog->item_id = view->field(QStringLiteral("i_id")).asLongLong();
         dialog->Edit6->setText(view->field(QStringLiteral("time")).asString().trimmed());
-        dialog->Edit5->setText(rounded4(quantity * price));
+        dialog->Edit5->setText(DatasetModel::displayText(quantity * price, 2));
 
         // The record's own product and order, whatever state its line has reached.
         dialog->bindLookupsToRecord();
