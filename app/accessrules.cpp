@@ -5,6 +5,7 @@
 #include "ui/datepicker.h"
 #include "ui/dbgrid.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
@@ -18,6 +19,18 @@ bool viewsOnly(const QString& login)
 {
     return login == QLatin1String("vorlen") || login == QLatin1String("kasmit") || login == QLatin1String("ostrel");
 }
+
+// A control switched off says why in its tooltip; switched on again, it says nothing.
+QString why(const QString& login, const QString& reason)
+{
+    return QStringLiteral("Недоступно для входа «%1»: %2").arg(login, reason);
+}
+
+void allow(QWidget* w, bool allowed, const QString& whyNot)
+{
+    w->setEnabled(allowed);
+    w->setToolTip(allowed ? QString() : whyNot);
+}
 } // namespace
 
 void applyRules(const QString& login)
@@ -25,15 +38,20 @@ void applyRules(const QString& login)
     const bool econom = login == kEconom;
     const bool mayEdit = !econom && !viewsOnly(login);
 
-    Form1->N2->menuAction()->setEnabled(mayEdit);
-    Form45->Button1->setEnabled(mayEdit);
-    Form45->Button2->setEnabled(mayEdit);
+    QAction* catalogues = Form1->N2->menuAction();
+    catalogues->setEnabled(mayEdit);
+    catalogues->setToolTip(mayEdit ? QString() : why(login, QStringLiteral("справочники ведут другие пользователи")));
+    catalogues->setStatusTip(catalogues->toolTip());
+    const QString readOnly = why(login, QStringLiteral("записи журнала добавляют и изменяют другие пользователи"));
+    allow(Form45->Button1, mayEdit, readOnly);
+    allow(Form45->Button2, mayEdit, readOnly);
 
     // Every state is set, not only the restricted ones, so the result depends on the login alone.
+    const QString viewOnly = why(login, QStringLiteral("журнал открыт только для просмотра смены, выбранной при входе"));
     for (QWidget* w : std::initializer_list<QWidget*>{Form45->RadioButton1, Form45->RadioButton2,
                                                       Form45->RadioButton3, Form45->RadioButton4, Form45->CBox1,
                                                       Form45->Button8, Form45->DBGrid2, Form45->DateT})
-        w->setEnabled(!econom);
+        allow(w, !econom, viewOnly);
 }
 
 bool setsJournalCaption(const QString& login)

@@ -7,6 +7,7 @@
 //   econom: no catalogues; in the journal only "Заявки" and "Выход" work, and the journal keeps
 //           its own caption.
 //   any other login: everything.
+// A control a login may not use is switched off and names the login and the reason in its tooltip.
 namespace accessrules {
 
 void applyRules(const QString& login);

@@ -12,6 +12,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -46,16 +47,22 @@ CatalogueForm::CatalogueForm(const CatalogueConfig& config, QWidget* parent) : Q
     Edit1 = formkit::named(new QLineEdit(this), "Edit1");
     Edit1->setAccessibleName(QStringLiteral("Поиск"));
     Edit1->installEventFilter(this);
+    m_rowCount = formkit::named(new QLabel(this), "RowCount");
+    m_rowCount->setAccessibleName(QStringLiteral("Строк в списке"));
+    m_rowCount->hide();
+    if (config.dataset)
+        connect(config.dataset, &Dataset::reset, this, &CatalogueForm::showRowCount);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
-    auto* row = formkit::buttonRow({m_add, m_change, m_delete, Edit1}, {m_exit});
+    auto* row = formkit::buttonRow({m_add, m_change, m_delete, Edit1, m_rowCount}, {m_exit});
     row->setStretchFactor(Edit1, 1);
     layout->addLayout(row);
 
     on(m_add, &QPushButton::clicked, this, &CatalogueForm::addClick);
     on(m_change, &QPushButton::clicked, this, &CatalogueForm::changeClick);
     on(m_grid, &DbGrid::rowDoubleClicked, this, &CatalogueForm::changeClick);
+    m_grid->setRowAction(m_change);
     on(m_delete, &QPushButton::clicked, this, &CatalogueForm::deleteClick);
     on(Edit1, &QLineEdit::textChanged, this, &CatalogueForm::Edit1Change);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
@@ -223,8 +230,24 @@ void CatalogueForm::returnTo(int recNo)
 void CatalogueForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (m_config.focusSearchOnActivation && Edit1->isVisible())
+    showRowCount();
+    if (!Edit1->isVisible())
+        return;
+    // A text kept from an earlier opening is shown selected: typing replaces it, and the row
+    // count beside it says how much of the list it hides. A picker opens in its search box.
+    Edit1->selectAll();
+    if (m_config.focusSearchOnActivation || Tag != 0)
         Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void CatalogueForm::showRowCount()
+{
+    Dataset* rows = dataset();
+    const bool shown = rows && rows->isOpen() && m_config.searchActive && Edit1->isVisible();
+    m_rowCount->setVisible(shown);
+    if (shown)
+        m_rowCount->setText(QString::number(rows->recordCount()) + QStringLiteral(" из ")
+                            + QString::number(rows->store().rowCount()));
 }
 
 // Back from a dialog or a message, typing goes on into the search box.
@@ -253,9 +276,9 @@ bool CatalogueForm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-// The search box's key-downs: Up and Down move the list, keys that type text or edit it as
-// characters do (Backspace, the clipboard keys) reach the box, Enter/Esc/Tab reach the dialog,
-// every other key-down is swallowed.
+// The search box's key-downs: Up and Down move the list; every other key edits the box as in
+// any text box (arrows, Home, End, Delete, selection, Ctrl+A, the clipboard), and Enter, Esc
+// and Tab reach the dialog.
 bool CatalogueForm::searchKey(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -266,28 +289,6 @@ bool CatalogueForm::searchKey(QKeyEvent* event)
         guarded([this] { dataset()->next(); });
         return true;
     default:
-        break;
+        return false;
     }
-    if (m_config.searchKeepsEditKeys)
-        return false;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Backspace:
-        return false;
-    case Qt::Key_Delete:
-        return true;
-    default:
-        break;
-    }
-    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)
-        || event->matches(QKeySequence::Undo))
-        return false;
-    const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    return true;
 }

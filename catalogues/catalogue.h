@@ -10,6 +10,7 @@ class Command;
 class Dataset;
 class DbGrid;
 class EditDialog;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -29,7 +30,6 @@ struct CatalogueConfig {
     bool searchActive = true;          // false: the search box neither filters nor moves the list
     QString searchField = QStringLiteral("s_caption"); // the column the search box filters on
     bool searchAnywhere = false;       // true: rows whose field contains the text anywhere
-    bool searchKeepsEditKeys = false;  // true: the box takes only Up and Down; other keys edit as usual
     bool focusSearchOnActivation = false; // the search box (when shown) gets the focus whenever the screen becomes active
     bool centred = false;              // placed in the middle of the screen
     QString deleteQuestion = QStringLiteral("Удалить строку?");
@@ -131,6 +131,8 @@ protected:
 private:
     bool searchKey(QKeyEvent* event);
     void applyFilter();
+    // "N из M": the rows the search leaves of the rows read, beside the search box.
+    void showRowCount();
 
     CatalogueConfig m_config;
     QString m_baseFilter;
@@ -138,5 +140,6 @@ private:
     QPushButton* m_add;
     QPushButton* m_change;
     QPushButton* m_delete;
+    QLabel* m_rowCount;
     QPushButton* m_exit;
 };

@@ -13,6 +13,7 @@ GridColumn ellipsisColumn()
 {
     GridColumn column{QString(), QString(), 26, Qt::AlignCenter};
     column.ellipsis = true;
+    column.button = QStringLiteral("ТМЦ этого вида");
     return column;
 }
 } // namespace

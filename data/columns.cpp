@@ -503,3 +503,25 @@ qint64 ColumnStore::bytesUsed() const
     }
     return bytes;
 }
+
+int ColumnStore::neededDecimals(int row, int column) const
+{
+    const Column& c = m_columns[column];
+    if (isNull(row, column))
+        return -1;
+    switch (c.kind) {
+    case Kind::Decimal: {
+        int scale = c.scales[row];
+        if (scale < 0)
+            return Decimal::fromText(c.wide.value(row).toString()).scale();
+        // Trailing zeros of the mantissa are digits the value does not need.
+        for (qint64 mantissa = c.ints[row]; scale > 0 && mantissa % 10 == 0; mantissa /= 10)
+            --scale;
+        return scale;
+    }
+    case Kind::Double:
+        return Decimal::fromText(QString::number(c.reals[row], 'f', 4)).toString().section(QLatin1Char('.'), 1).size();
+    default:
+        return -1;
+    }
+}

@@ -55,6 +55,9 @@ public:
     double doubleAt(int row, int column) const;
     int compareCells(int column, int a, int b) const; // both non-null, same column
     quint32 textId(int row, int column) const { return m_columns[column].ids[row]; }
+    // The digits after the point a number cell needs (its value without trailing zeros); -1 for
+    // a null cell or a column that holds no fractional numbers.
+    int neededDecimals(int row, int column) const;
     int textCount(int column) const { return m_columns[column].pool.size(); }
 
     // A text column's distinct text `id` folded to one case (QString::toCaseFolded), and the rank

@@ -3,6 +3,7 @@
 #include "data/decimal.h"
 
 #include <QLocale>
+#include <QStringList>
 
 DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -19,6 +20,7 @@ void DatasetModel::setDataset(Dataset* dataset)
             endResetModel();
         });
         connect(m_dataset, &Dataset::rowChanged, this, [this](int row) {
+            m_decimals.fill(kNotYet);
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         });
     }
@@ -39,6 +41,55 @@ void DatasetModel::resolveColumns()
     m_sourceColumns.clear();
     for (const GridColumn& c : m_columns)
         m_sourceColumns << (m_dataset && m_dataset->isOpen() ? m_dataset->columnIndex(c.field) : -1);
+    m_decimals.fill(kNotYet, m_columns.size());
+}
+
+int DatasetModel::shownDecimals(int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return -1;
+    if (m_columns[column].decimals >= 0)
+        return m_columns[column].decimals;
+    int& decimals = m_decimals[column];
+    if (decimals != kNotYet)
+        return decimals;
+    decimals = -1;
+    const int source = m_sourceColumns.value(column, -1);
+    if (source < 0 || !m_dataset || !m_dataset->isOpen())
+        return decimals;
+    const ColumnStore& store = m_dataset->store();
+    const ColumnStore::Kind kind = store.kind(source);
+    if (kind != ColumnStore::Kind::Decimal && kind != ColumnStore::Kind::Double)
+        return decimals;
+    for (int row = 0; row < m_dataset->recordCount(); ++row)
+        decimals = qMax(decimals, store.neededDecimals(m_dataset->sourceRow(row), source));
+    return decimals;
+}
+
+Qt::Alignment DatasetModel::alignment(int column) const
+{
+    const Qt::Alignment align = m_columns[column].align;
+    const int source = m_sourceColumns.value(column, -1);
+    if (align != (Qt::AlignLeft | Qt::AlignVCenter) || source < 0 || !m_dataset || !m_dataset->isOpen())
+        return align;
+    switch (m_dataset->store().kind(source)) {
+    case ColumnStore::Kind::Int:
+    case ColumnStore::Kind::Double:
+    case ColumnStore::Kind::Decimal:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case ColumnStore::Kind::Date:
+        return Qt::AlignCenter;
+    default:
+        return align;
+    }
+}
+
+QString DatasetModel::cellText(const QModelIndex& index) const
+{
+    const int source = m_sourceColumns.value(index.column(), -1);
+    if (source < 0)
+        return {};
+    return displayText(m_dataset->valueAt(index.row(), source), shownDecimals(index.column()));
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const
@@ -98,14 +149,23 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     const int source = m_sourceColumns.value(index.column(), -1);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        if (source < 0)
-            return {};
-        return displayText(m_dataset->valueAt(index.row(), source), m_columns[index.column()].decimals);
+        return source < 0 ? QVariant() : QVariant(cellText(index));
+    case Qt::ToolTipRole: {
+        // The cell's text, then the keys of what the row offers.
+        QStringList lines;
+        if (source >= 0)
+            lines << cellText(index);
+        if (m_columns[index.column()].ellipsis)
+            lines << ellipsisHint(m_columns[index.column()]);
+        if (m_rowActionHint)
+            lines << m_rowActionHint();
+        lines.removeAll(QString());
+        return lines.isEmpty() ? QVariant() : QVariant(lines.join(QLatin1Char('\n')));
+    }
     case Qt::EditRole:
         return source < 0 ? QVariant() : m_dataset->valueAt(index.row(), source);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(m_columns[index.column()].align);
+        return QVariant::fromValue(alignment(index.column()));
     case Qt::BackgroundRole:
         if (m_rowColor) {
             const QColor color = m_rowColor(index.row());
@@ -125,6 +185,12 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QString DatasetModel::ellipsisHint(const GridColumn& column)
+{
+    const QString what = column.button.isEmpty() ? QStringLiteral("Кнопка «…»") : column.button;
+    return what + QStringLiteral(" — Пробел");
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -14,7 +14,6 @@ CatalogueConfig itemsSearch(CatalogueConfig config)
 {
     config.searchField = QStringLiteral("marka");
     config.searchAnywhere = true;
-    config.searchKeepsEditKeys = true;
     config.focusSearchOnActivation = true;
     return config;
 }
@@ -47,6 +46,7 @@ QVector<GridColumn> ItemsListForm::columns(const QString& kindTitle, bool withPr
         list.append({QStringLiteral("tp_cnt"), QStringLiteral("ТП"), 32, centre});
         GridColumn button{QString(), QString(), 26, centre};
         button.ellipsis = true;
+        button.button = QStringLiteral("Техпроцессы изделия");
         list.append(button);
     }
     return list;

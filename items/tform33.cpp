@@ -133,6 +133,7 @@ TForm33::TForm33(QWidget* parent) : QDialog(parent)
     on(Button1, &QPushButton::clicked, this, &TForm33::Button1Click);
     on(Button2, &QPushButton::clicked, this, &TForm33::Button2Click);
     on(DBGrid1, &DbGrid::rowDoubleClicked, this, &TForm33::Button2Click);
+    DBGrid1->setRowAction(Button2);
     on(Button3, &QPushButton::clicked, this, &TForm33::Button3Click);
     on(Button4, &QPushButton::clicked, this, &TForm33::Button4Click);
     on(Button5, &QPushButton::clicked, this, &TForm33::Button5Click);

@@ -21,6 +21,7 @@ QVector<GridColumn> columns()
     const auto centre = Qt::AlignCenter;
     GridColumn lines{QString(), QString(), 26, centre};
     lines.ellipsis = true;
+    lines.button = QStringLiteral("Строки заявки");
     return {
         {QStringLiteral("id"), QStringLiteral("№ заявки"), 70, right},
         {QStringLiteral("s_person_caption"), QStringLiteral("Исполнитель"), 220},
@@ -54,6 +55,7 @@ TForm41::TForm41(QWidget* parent)
     disconnect(grid(), &DbGrid::rowDoubleClicked, this, nullptr);
     on(grid(), &DbGrid::rowDoubleClicked, this, &TForm41::DBGridEh1DblClick);
     on(grid(), &DbGrid::ellipsisClicked, this, &TForm41::DBGridEh1DblClick);
+    grid()->setRowAction(QStringLiteral("Строки заявки"));
 }
 
 void TForm41::runOrders()

@@ -53,6 +53,7 @@ TForm46::TForm46(QWidget* parent)
     Button1 = formkit::button("Button1", QStringLiteral("Краска"), this);
     Button1->setDefault(true);
     on(DBGridEh1, &DbGrid::rowDoubleClicked, this, &TForm46::DBGridEh1DblClick);
+    DBGridEh1->setRowAction(QStringLiteral("Резерв"));
     finish({Button1});
 }
 

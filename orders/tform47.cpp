@@ -37,6 +37,7 @@ TForm47::TForm47(QWidget* parent) : QDialog(parent)
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     GridColumn warehouse{QStringLiteral("s_caption"), QStringLiteral("Склад отгрузки"), 220};
     warehouse.ellipsis = true;
+    warehouse.button = QStringLiteral("Выбрать склад отгрузки");
     DBGridEh1->setColumns({
         {QStringLiteral("marka"), QStringLiteral("Марка"), 250},
         warehouse,
@@ -63,6 +64,7 @@ TForm47::TForm47(QWidget* parent) : QDialog(parent)
     on(Button1, &QPushButton::clicked, this, &TForm47::Button1Click);
     on(Button2, &QPushButton::clicked, this, &TForm47::Button2Click);
     on(DBGridEh1, &DbGrid::rowDoubleClicked, this, &TForm47::Button1Click);
+    DBGridEh1->setRowAction(Button1);
     on(DBGridEh1, &DbGrid::ellipsisClicked, this, &TForm47::DBGridEh1EditButtonClick);
 
     applyWindowFrame(this, 1080, 560, true);

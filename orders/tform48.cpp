@@ -76,6 +76,7 @@ TForm48::TForm48(QWidget* parent) : QDialog(parent)
     on(Button1, &QPushButton::clicked, this, &TForm48::Button1Click);
     on(Button2, &QPushButton::clicked, this, &TForm48::Button2Click);
     on(DBGridEh1, &DbGrid::rowDoubleClicked, this, &TForm48::Button1Click);
+    DBGridEh1->setRowAction(Button1);
     on(DataModule6->app_spec, &Dataset::currentChanged, this, &TForm48::showCurrentLine);
     on(DataModule6->app_spec, &Dataset::reset, this, &TForm48::showCurrentLine);
 

@@ -94,13 +94,17 @@ void TForm55::Button1Click()
         reread();
 }
 
-// "На склад": an empty order for stock, counterparty 1, executed by the logged-in user's person.
+// "На склад": an empty order for stock, counterparty 1, executed by the logged-in user's person,
+// after a question that defaults to "Нет".
 void TForm55::Button2Click()
 {
     if (Form45->user_person_id == 0) {
         msg::warning(QStringLiteral("Нет данных о работнике?"), QStringLiteral("Внимание"));
         return;
     }
+    // The default button of the screen: one Enter must not make an order unasked.
+    if (!msg::askYesNo(QStringLiteral("Создать пустую заявку на склад?"), QStringLiteral("На склад")))
+        return;
     const QString today = sql::date(QDate::currentDate());
     DataModule6->cmd_all->execute(
         QStringLiteral("INSERT INTO mnf_app.app_doc(id_jur_person, id_person, d_mnf, d_out, m_id)VALUES(1, ")

@@ -109,8 +109,10 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent)
     Edit7 = named(new QLineEdit(GroupBox1), "Edit7");
     Edit8 = named(new QLineEdit(GroupBox1), "Edit8");
     Edit5 = named(new QLineEdit(GroupBox1), "Edit5");
-    for (QLineEdit* shown : {Edit7, Edit8, Edit5})
+    for (QLineEdit* shown : {Edit7, Edit8, Edit5}) {
         shown->setEnabled(false);
+        shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     for (QLineEdit* number : {Edit3, Edit6, Edit4})
         number->setMaximumWidth(110);
 
@@ -172,7 +174,7 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent)
     Label6->setFont(boldOf(normal));
     Label10 = named(new QLabel(this), "Label10");
     Label10->setFont(boldOf(normal));
-    Label10->setAccessibleName(QStringLiteral("Номер записи"));
+    formkit::showsValue(Label10, QStringLiteral("Номер записи"));
     DBGrid2 = named(new DbGrid(this), "DBGrid2");
     DBGrid2->setAccessibleName(QStringLiteral("Бригада"));
     DBGrid2->setTitleFont(boldOf(normal));
@@ -322,7 +324,7 @@ void TForm11::Edit3Exit()
     Edit8->setText(worksave::shownNumber(final_price));
     double quantity = 0;
     if (tryQuantity(Edit3->text(), &quantity))
-        Edit5->setText(worksave::shownNumber(std::nearbyint(quantity * final_price * 10000.0) / 10000.0));
+        Edit5->setText(DatasetModel::displayText(quantity * final_price, 2)); // money, as the journal shows it
     else
         Edit5->clear();
 }
@@ -354,7 +356,7 @@ void TForm11::Button1Click()
         return;
     const double quantity = worksave::quantityValue(Edit3->text());
     if (quantity > max_quantity) {
-        msg::error(kTooMany);
+        msg::error(kTooMany, msg::kErrorCaption, QStringLiteral("Осталось сделать: ") + DatasetModel::displayText(max_quantity));
         return;
     }
     if (Tag != 1 || record_id != 0)

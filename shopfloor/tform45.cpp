@@ -100,7 +100,7 @@ TForm45::TForm45(QWidget* parent) : QDialog(parent)
         {QStringLiteral("time"), QStringLiteral("Часы"), 50},
         {QStringLiteral("kol_vo"), QStringLiteral("Кол-во"), 57},
         {QStringLiteral("brak"), QStringLiteral("Брак"), 49},
-        {QStringLiteral("summa"), QStringLiteral("Итого (р.)"), 78},
+        {QStringLiteral("summa"), QStringLiteral("Итого (р.)"), 78, Qt::AlignRight | Qt::AlignVCenter, 2},
         {QStringLiteral("prize"), QStringLiteral("Премия (%)"), 60},
         {QStringLiteral("ok"), QStringLiteral("OK"), 37, centred},
         // Wide enough for a whole date (dd.MM.yyyy) in the screen font; the hours column
@@ -277,7 +277,7 @@ void TForm45::Button2Click()
         dialog->Edit6->setText(view->field(QStringLiteral("time")).asString().trimmed());
         dialog->seen_worker_id = dialog->worker_id;
         dialog->seen_time = dialog->Edit6->text();
-        dialog->Edit5->setText(rounded4(quantity * price));
+        dialog->Edit5->setText(DatasetModel::displayText(quantity * price, 2));
 
         // The record's own product and order, whatever state its line has reached.
         dialog->bindLookupsToRecord();

@@ -10,3 +10,8 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(QDate::currentDate(), parent
     calendarWidget()->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     setLocale(QLocale(QLocale::Russian, QLocale::Russia));
 }
+
+bool DatePicker::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}

@@ -1,11 +1,16 @@
 #include "ui/dbgrid.h"
 #include "data/dataset.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 
 namespace {
 // Draws the "…" button in ellipsis columns of the current row.
@@ -53,6 +58,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), m_model(new DatasetModel(t
         for (int i = 0; i < m_model->columns().size(); ++i)
             setColumnWidth(i, m_model->columns()[i].width);
         followDataset();
+        placeButtons();
     });
 }
 
@@ -72,6 +78,26 @@ void DbGrid::setColumns(const QVector<GridColumn>& columns)
     m_model->setColumns(columns);
     for (int i = 0; i < columns.size(); ++i)
         setColumnWidth(i, columns[i].width);
+    placeButtons();
+}
+
+namespace {
+QString rowActionHint(const QString& name)
+{
+    return name.isEmpty() ? QString() : name + QStringLiteral(" — Enter");
+}
+} // namespace
+
+void DbGrid::setRowAction(const QString& name)
+{
+    m_model->setRowActionHint([name] { return rowActionHint(name); });
+}
+
+void DbGrid::setRowAction(const QAbstractButton* button)
+{
+    m_model->setRowActionHint([button = QPointer<const QAbstractButton>(button)] {
+        return button ? rowActionHint(button->text().remove(QLatin1Char('&'))) : QString();
+    });
 }
 
 void DbGrid::setRowColor(std::function<QColor(int row)> hook)
@@ -107,12 +133,91 @@ void DbGrid::followDataset()
 void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current.row() != previous.row() || !current.isValid())
+        placeButtons();
     if (m_syncing || !current.isValid() || !m_dataset || !m_dataset->isOpen())
         return;
     m_syncing = true;
     m_dataset->setRecNo(current.row() + 1);
     m_syncing = false;
     viewport()->update();
+}
+
+bool DbGrid::hasRowAction() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&DbGrid::rowDoubleClicked));
+}
+
+bool DbGrid::pressEllipsis()
+{
+    const QModelIndex current = currentIndex();
+    // A list whose ellipsis buttons have no action leaves the key to the list and the dialog.
+    if (!current.isValid() || !isSignalConnected(QMetaMethod::fromSignal(&DbGrid::ellipsisClicked)))
+        return false;
+    const QVector<GridColumn>& columns = m_model->columns();
+    int column = current.column() < columns.size() && columns[current.column()].ellipsis ? current.column() : -1;
+    for (int i = 0; column < 0 && i < columns.size(); ++i)
+        if (columns[i].ellipsis)
+            column = i;
+    if (column < 0)
+        return false;
+    emit ellipsisClicked(columns[column].field);
+    return true;
+}
+
+void DbGrid::placeButtons()
+{
+    for (const QPersistentModelIndex& cell : std::as_const(m_buttonCells))
+        if (cell.isValid())
+            setIndexWidget(cell, nullptr);
+    m_buttonCells.clear();
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const QVector<GridColumn>& columns = m_model->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!columns[i].ellipsis)
+            continue;
+        // A see-through cover of the cell, so the cell's text stays visible, with the button at
+        // its right edge where the painted one is.
+        auto* cover = new QWidget;
+        auto* layout = new QHBoxLayout(cover);
+        layout->setContentsMargins(0, 1, 0, 1);
+        layout->addStretch(1);
+        auto* button = new QToolButton(cover);
+        button->setObjectName(QStringLiteral("EllipsisButton"));
+        button->setText(QStringLiteral("…"));
+        const QString what = columns[i].button.isEmpty() ? QStringLiteral("Кнопка «…»") : columns[i].button;
+        button->setAccessibleName(what);
+        button->setToolTip(DatasetModel::ellipsisHint(columns[i]));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setFixedWidth(qMin(22, columns[i].width));
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        layout->addWidget(button);
+        const QString field = columns[i].field;
+        connect(button, &QToolButton::clicked, this, [this, field] { emit ellipsisClicked(field); });
+        const QModelIndex cell = m_model->index(current.row(), i);
+        setIndexWidget(cell, cover);
+        m_buttonCells << cell;
+    }
+}
+
+void DbGrid::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && currentIndex().isValid()) {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && hasRowAction()) {
+            event->accept();
+            emit rowDoubleClicked();
+            return;
+        }
+        if ((enter || event->key() == kEllipsisKey) && pressEllipsis()) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
 }
 
 QRect DbGrid::ellipsisRect(const QModelIndex& index) const

@@ -14,8 +14,17 @@ QLabel* labelFor(QWidget* input, const QString& text, const char* labelName)
     plain.remove(QLatin1Char('&'));
     if (plain.endsWith(QLatin1Char(':')))
         plain.chop(1);
-    input->setAccessibleName(plain);
+    if (auto* value = qobject_cast<QLabel*>(input))
+        showsValue(value, plain);
+    else
+        input->setAccessibleName(plain);
     return label;
+}
+
+void showsValue(QLabel* value, const QString& caption)
+{
+    value->setAccessibleName(QString());
+    value->setAccessibleDescription(caption);
 }
 
 QPushButton* button(const char* name, const QString& caption, QWidget* parent)

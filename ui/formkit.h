@@ -18,7 +18,12 @@ W* named(W* widget, const char* name)
 }
 
 // A label for an input: the label is the input's buddy and names it for assistive technology.
+// An input that is itself a label showing a value keeps its value as its name (showsValue).
 QLabel* labelFor(QWidget* input, const QString& text, const char* labelName = nullptr);
+
+// A label that shows a value (a record number, an operation, a total): assistive technology
+// reads its text as its name, and the caption as its description.
+void showsValue(QLabel* value, const QString& caption);
 
 // A push button with its name and caption, its accessible name the caption.
 QPushButton* button(const char* name, const QString& caption, QWidget* parent = nullptr);

@@ -5,7 +5,8 @@
 namespace msg {
 
 QMessageBox::StandardButton box(QMessageBox::Icon icon, const QString& text, const QString& caption,
-                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                const QString& detail)
 {
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent)
@@ -14,12 +15,19 @@ QMessageBox::StandardButton box(QMessageBox::Icon icon, const QString& text, con
     box.setObjectName(QStringLiteral("MessageBox"));
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    if (!detail.isEmpty())
+        box.setInformativeText(detail);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 void error(const QString& text, const QString& caption)
 {
     box(QMessageBox::Critical, text, caption, QMessageBox::Ok);
+}
+
+void error(const QString& text, const QString& caption, const QString& detail)
+{
+    box(QMessageBox::Critical, text, caption, QMessageBox::Ok, QMessageBox::NoButton, detail);
 }
 
 void warning(const QString& text, const QString& caption)
@@ -34,7 +42,7 @@ void info(const QString& text, const QString& caption)
 
 bool askYesNo(const QString& text, const QString& caption)
 {
-    return box(QMessageBox::Question, text, caption, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+    return box(QMessageBox::Question, text, caption, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 

@@ -13,11 +13,14 @@ inline const QString kErrorCaption = QStringLiteral("Ошибка");
 
 // Error icon, OK.
 void error(const QString& text, const QString& caption = kErrorCaption);
+// Error icon, OK, and below the text (which stays as it is) what the user needs to go on.
+void error(const QString& text, const QString& caption, const QString& detail);
 // Warning icon, OK.
 void warning(const QString& text, const QString& caption);
 // Information icon, OK.
 void info(const QString& text, const QString& caption);
-// Question icon, Yes and No; true for Yes.
+// Question icon, Yes and No; true for Yes. Every question of the program deletes or writes
+// something, so "Нет" is the default button: a stray Enter never does the work.
 bool askYesNo(const QString& text, const QString& caption);
 // The standard error box for an error the program did not expect of the user: the server's
 // text, the program's name as caption, error icon, OK.
@@ -29,6 +32,7 @@ void serverRefusal(const QString& text, const QString& serverText);
 // Any other combination; returns the button pressed.
 QMessageBox::StandardButton box(QMessageBox::Icon icon, const QString& text, const QString& caption,
                                 QMessageBox::StandardButtons buttons,
-                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                const QString& detail = QString());
 
 } // namespace msg

@@ -1,5 +1,7 @@
 #include "ui/windowframe.h"
+#include "ui/dialogfocus.h"
 
+#include <QAbstractScrollArea>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QLayout>
@@ -75,15 +77,40 @@ static void applyFlags(QWidget* form)
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint);
     form->setWindowFlags(flags);
+    dialogfocus::install(form);
+}
+
+// The room a window has on its screen: the free area less its title bar and border.
+static QSize roomOnScreen(const QWidget* form)
+{
+    QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return screen->availableGeometry().size() - QSize(8, 36);
+}
+
+// A window wanting more than its screen's room shrinks to it: its lists and other scrolling
+// areas give up the difference and scroll, instead of the window running off the screen.
+static bool fitToScreen(QWidget* form, QSize wanted)
+{
+    const QSize room = roomOnScreen(form);
+    if (wanted.width() <= room.width() && wanted.height() <= room.height())
+        return false;
+    for (QAbstractScrollArea* area : form->findChildren<QAbstractScrollArea*>())
+        area->setMinimumSize(qMin(area->minimumWidth(), 200), qMin(area->minimumHeight(), 80));
+    if (form->layout())
+        form->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    form->setFixedSize(wanted.boundedTo(room));
+    return true;
 }
 
 void applyWindowFrame(QWidget* form, bool centred)
 {
     applyFlags(form);
-    if (form->layout())
-        form->layout()->setSizeConstraint(QLayout::SetFixedSize);
-    else
+    if (!form->layout())
         form->setFixedSize(form->sizeHint());
+    else if (!fitToScreen(form, form->layout()->totalSizeHint()))
+        form->layout()->setSizeConstraint(QLayout::SetFixedSize);
     if (centred) {
         form->adjustSize();
         centreOnScreen(form);
@@ -93,7 +120,8 @@ void applyWindowFrame(QWidget* form, bool centred)
 void applyWindowFrame(QWidget* form, int width, int height, bool centred)
 {
     applyFlags(form);
-    form->setFixedSize(width, height);
+    if (!fitToScreen(form, QSize(width, height)))
+        form->setFixedSize(width, height);
     if (centred)
         centreOnScreen(form);
 }

@@ -22,6 +22,7 @@ QVector<GridColumn> orderColumns()
     const Qt::Alignment centre = Qt::AlignCenter;
     GridColumn open{QString(), QString(), 26, centre};
     open.ellipsis = true;
+    open.button = QStringLiteral("Строки ордера");
     return {
         {QStringLiteral("date_in"), QStringLiteral("Дата"), 90, centre},
         {QStringLiteral("id"), QStringLiteral("№ ордера"), 80, centre},
@@ -75,6 +76,7 @@ TForm37::TForm37(QWidget* parent)
     disconnect(grid(), &DbGrid::rowDoubleClicked, this, nullptr);
     on(grid(), &DbGrid::rowDoubleClicked, this, &TForm37::DBGridEh1DblClick);
     on(grid(), &DbGrid::ellipsisClicked, this, &TForm37::openLines);
+    grid()->setRowAction(QStringLiteral("Строки ордера"));
     on(grid(), &DbGrid::titleClicked, this, &TForm37::DBGridEh1TitleClick);
 }
 

@@ -82,7 +82,7 @@ TForm38::TForm38(QWidget* parent) : QDialog(parent)
         {QStringLiteral("cnt_gds"), QStringLiteral("Кол-во"), 90, right_},
         {QStringLiteral("msm_caption"), QStringLiteral("Ед. изм."), 70, Qt::AlignCenter},
         {QStringLiteral("price"), QStringLiteral("Цена"), 100, right_},
-        {QStringLiteral("summa"), QStringLiteral("Сумма"), 110, right_},
+        {QStringLiteral("summa"), QStringLiteral("Сумма"), 110, right_, 2},
         {QStringLiteral("plus"), QStringLiteral("  "), 34, Qt::AlignCenter},
     };
     DBGridEh1->setColumns(columns);
@@ -118,6 +118,7 @@ TForm38::TForm38(QWidget* parent) : QDialog(parent)
     on(Button2, &QPushButton::clicked, this, &TForm38::Button2Click);
     on(Button3, &QPushButton::clicked, this, &TForm38::Button3Click);
     on(DBGridEh1, &DbGrid::rowDoubleClicked, this, &TForm38::DBGridEh1DblClick);
+    DBGridEh1->setRowAction(QStringLiteral("Принять строку"));
 
     escapekey::clicks(this, Button3);
     applyWindowFrame(this);

@@ -72,12 +72,11 @@ TForm40::TForm40(QWidget* parent)
     addRow(formkit::labelFor(Edit4, QStringLiteral("Цена:")), inRow(this, {Edit4, Button6}));
 
     Label7 = named(new QLabel(this), "Label7");
-    Label7->setAccessibleName(QStringLiteral("Итого"));
+    formkit::showsValue(Label7, QStringLiteral("Итого"));
     addRow(new QLabel(QStringLiteral("Итого:"), this), Label7);
 
     numberinput::accept(Edit3, numberinput::Kind::Decimal);
     numberinput::accept(Edit4, numberinput::Kind::Money);
-    focusOnShow = Edit3;
     on(Button5, &QPushButton::clicked, this, &TForm40::Button5Click);
     finish();
 }

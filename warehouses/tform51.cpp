@@ -45,7 +45,7 @@ TForm51::TForm51(Query* orders, QWidget* parent)
                                  {"id", QStringLiteral("№ ордера"), 80, Qt::AlignRight | Qt::AlignVCenter},
                                  {"jp_caption", QStringLiteral("Подразделение"), 230},
                                  {"dep_caption", QStringLiteral("Склад"), 230},
-                                 {"", QString(), 24, Qt::AlignLeft | Qt::AlignVCenter, -1, true}},
+                                 {"", QString(), 24, Qt::AlignLeft | Qt::AlignVCenter, -1, true, QStringLiteral("Приход продукции")}},
                      .searchActive = false,
                      .centred = true,
                      .deleteQuestion = QStringLiteral("Удалить заявку?")},

@@ -119,6 +119,7 @@ TForm53::TForm53(QWidget* parent) : QDialog(parent)
 
     on(Button1, &QPushButton::clicked, this, &TForm53::Button1Click);
     on(DBGridEh1, &DbGrid::rowDoubleClicked, this, &TForm53::Button1Click);
+    DBGridEh1->setRowAction(Button1);
     on(Button2, &QPushButton::clicked, this, &TForm53::Button2Click);
     on(Button3, &QPushButton::clicked, this, &TForm53::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);

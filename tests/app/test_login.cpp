@@ -359,6 +359,13 @@ private slots:
                                                           Form45->RadioButton3, Form45->RadioButton4, Form45->CBox1,
                                                           Form45->Button8, Form45->DBGrid2, Form45->DateT})
             QVERIFY2(w->isEnabled() == journalUsable, qPrintable(w->objectName()));
+        // A switched-off control says why; a usable one has nothing to explain.
+        for (QWidget* w : std::initializer_list<QWidget*>{Form45->Button1, Form45->Button2, Form45->DateT, Form45->Button8})
+            QVERIFY2(w->isEnabled() == w->toolTip().isEmpty(), qPrintable(w->objectName() + ": " + w->toolTip()));
+        QCOMPARE(Form1->N2->menuAction()->toolTip().startsWith("Недоступно для входа «" + login + "»: "), !catalogues);
+        if (!addAndChange)
+            QCOMPARE(Form45->Button1->toolTip(),
+                     "Недоступно для входа «" + login + "»: записи журнала добавляют и изменяют другие пользователи");
         QVERIFY(Form45->Button7->isEnabled()); // "Заявки"
         QVERIFY(Form45->Button4->isEnabled()); // "Выход"
         QCOMPARE(Form45->windowTitle(),

@@ -1,9 +1,11 @@
 // The catalogue pattern's own behaviour, driven through the operation types and positions
 // screens: search, the search box's keys, delete with the row number kept, the mouse wheel.
 #include "fixture.h"
+#include "support/gridactions.h"
 #include "ui/lookupcombo.h"
 
 #include <QClipboard>
+#include <QLabel>
 #include <QWheelEvent>
 
 class TestPattern : public QObject {
@@ -56,11 +58,11 @@ private slots:
         QTest::addColumn<int>("row");        // the list's row afterwards (it starts on 2)
         QTest::newRow("Up moves back") << int(Qt::Key_Up) << "ab" << 1 << 1;
         QTest::newRow("Down moves on") << int(Qt::Key_Down) << "ab" << 1 << 3;
-        QTest::newRow("Left nothing") << int(Qt::Key_Left) << "ab" << 1 << 2;
-        QTest::newRow("Right nothing") << int(Qt::Key_Right) << "ab" << 1 << 2;
-        QTest::newRow("Home nothing") << int(Qt::Key_Home) << "ab" << 1 << 2;
-        QTest::newRow("End nothing") << int(Qt::Key_End) << "ab" << 1 << 2;
-        QTest::newRow("Delete nothing") << int(Qt::Key_Delete) << "ab" << 1 << 2;
+        QTest::newRow("Left moves the cursor") << int(Qt::Key_Left) << "ab" << 0 << 2;
+        QTest::newRow("Right moves the cursor") << int(Qt::Key_Right) << "ab" << 2 << 2;
+        QTest::newRow("Home moves the cursor") << int(Qt::Key_Home) << "ab" << 0 << 2;
+        QTest::newRow("End moves the cursor") << int(Qt::Key_End) << "ab" << 2 << 2;
+        QTest::newRow("Delete edits") << int(Qt::Key_Delete) << "a" << 1 << 2;
         QTest::newRow("Backspace edits") << int(Qt::Key_Backspace) << "b" << 0 << 2;
         QTest::newRow("a letter types") << int(Qt::Key_X) << "axb" << 2 << 2;
     }
@@ -80,6 +82,36 @@ private slots:
         QCOMPARE(Form8->Edit1->cursorPosition(), cursor);
         if (!Form8->dataset()->filtered())
             QCOMPARE(currentRow(Form8), row);
+    }
+
+    // Selection keys work as in any text box: Ctrl+A, Shift with the arrows, typing over it.
+    void searchBoxSelects()
+    {
+        Form8->Edit1->setText("Грав");
+        Form8->Edit1->setCursorPosition(4);
+        QTest::keyClick(Form8->Edit1, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(Form8->Edit1, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(Form8->Edit1->selectedText(), QString("ав"));
+        QTest::keyClick(Form8->Edit1, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(Form8->Edit1->selectedText(), QString("Грав"));
+        typeText(Form8->Edit1, "Ре");
+        QCOMPARE(gridColumn(Form8), (QStringList{"Резка"}));
+    }
+
+    // A search kept from the last opening shows itself: its text selected in the box and the
+    // list's "N из M" beside it, so a short list is no surprise.
+    void keptSearchIsVisible()
+    {
+        Form8->Edit1->setText("Гр");
+        auto* count = Form8->findChild<QLabel*>("RowCount");
+        QVERIFY(count && count->isVisible());
+        QCOMPARE(count->text(), QString("1 из 3"));
+        closeList(Form8);
+        showList(Form8);
+        QCOMPARE(Form8->Edit1->selectedText(), QString("Гр"));
+        QCOMPARE(count->text(), QString("1 из 3"));
+        Form8->Edit1->clear();
+        QCOMPARE(count->text(), QString("3 из 3"));
     }
 
     void pasteEditsTheSearchBox()

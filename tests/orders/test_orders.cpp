@@ -153,6 +153,41 @@ private slots:
         QCOMPARE(fx.scalar("select count(*) from mnf_app.app_doc where id_jur_person = " + QString::number(fx.alpha)).toInt(), 1);
     }
 
+    // The header dialog opens on the "..." of its first empty box, the picker in its search box,
+    // and the focus comes back to the box the pick filled; Space on the buttons does it all.
+    void focusFollowsWhatIsToFill()
+    {
+        Form43->Edit2->clear(); // the dialog keeps the last order's executor and counterparty
+        Form43->Edit1->clear();
+        showOrders();
+        QWidget* afterExecutor = nullptr;
+        QWidget* afterCounterparty = nullptr;
+        ModalDriver driver;
+        driver.then(inDialog([&](QWidget* dialog) {
+            QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(Form43->Button5));
+            QTest::keyClick(Form43->Button5, Qt::Key_Space);
+            afterExecutor = dialog->focusWidget();
+            QTest::keyClick(Form43->Button3, Qt::Key_Space);
+            afterCounterparty = dialog->focusWidget();
+            Form43->reject();
+        }));
+        driver.then(inDialog([this](QWidget* picker) {
+            QCOMPARE(picker->focusWidget(), static_cast<QWidget*>(Form5->Edit1));
+            QVERIFY(DataModule6->workers->locate("id", fx.petrov));
+            QTest::keyClick(Form5->Edit1, Qt::Key_Return);
+        }));
+        driver.then(inDialog([this](QWidget* picker) {
+            QCOMPARE(picker->focusWidget(), static_cast<QWidget*>(Form34->Edit1));
+            QVERIFY(DataModule6->jur_person->locate("id", fx.alpha));
+            QTest::keyClick(Form34->Edit1, Qt::Key_Return);
+        }));
+        Form41->addButton()->click();
+        QVERIFY(driver.finished());
+        QCOMPARE(afterExecutor, static_cast<QWidget*>(Form43->Edit2));
+        QCOMPARE(afterCounterparty, static_cast<QWidget*>(Form43->Edit1));
+        QCOMPARE(Form43->Edit2->text(), QString("Петров П.П."));
+    }
+
     // An order of new lines goes with them; once a line has left state 0 the order stays, also
     // when that happened at another workstation after the list was read.
     void deleteOrders()

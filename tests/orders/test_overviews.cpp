@@ -316,6 +316,14 @@ private slots:
 
         Form45->user_person_id = int(fx.ivanov);
         Form45->user_id = 7;
+        // "На склад" is the screen's default button: Enter makes nothing, the question defaults to "Нет".
+        driver.then([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+        QTest::keyClick(Form55->DBGridEh1, Qt::Key_Return);
+        QVERIFY(driver.finished());
+        QCOMPARE(driver.messages().value(1), QString("Создать пустую заявку на склад?"));
+        QCOMPARE(driver.seen().value(1).icon, QMessageBox::Question);
+        QCOMPARE(fx.scalar("select count(*) from mnf_app.app_doc").toInt(), 0);
+        driver.answer(QMessageBox::Yes).answer(QMessageBox::Yes);
         Form55->Button2->click();
         Form55->Button2->click();
         QCOMPARE(fx.db->rows("select id_jur_person::bigint, id_person::bigint, d_mnf = current_date, d_out = current_date, "

@@ -139,6 +139,10 @@ private slots:
     {
         const qlonglong line = fx.line(10, 2);
         const QStringList refused = add({.line = line, .worker = fx.ivanov, .quantity = "11"}, {[](QWidget* box) {
+                                            // what is left to make follows the refusal
+                                            QCOMPARE(qobject_cast<QMessageBox*>(box)->informativeText(),
+                                                     QString("Осталось сделать: 10"));
+                                            QCOMPARE(Form11->Edit5->text(), QString("13,58")); // 11 × 1,2345, money
                                             QVERIFY(ModalDriver::clickText(box, "OK"));
                                         }});
         QCOMPARE(refused, QStringList{"Количество изделий не может быть больше требуемого!"});

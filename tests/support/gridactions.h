@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStringList>
+#include <QToolButton>
 #include <QtTest>
 
 // What a user does to a grid and an input, for the tests of every screen.
@@ -37,6 +38,13 @@ inline void doubleClickRow(DbGrid* grid, int row)
 {
     const QRect cell = grid->visualRect(grid->model()->index(row, 0));
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// The real "…" button in the current row's cell of an ellipsis column (null when there is none).
+inline QToolButton* ellipsisButton(const DbGrid* grid, int column)
+{
+    QWidget* cover = grid->indexWidget(grid->model()->index(grid->currentIndex().row(), column));
+    return cover ? cover->findChild<QToolButton*>(QStringLiteral("EllipsisButton")) : nullptr;
 }
 
 // Types a text key by key as a user does (QTest's own typing knows Latin-1 keys only).

@@ -1,20 +1,27 @@
 // The widget layer every screen uses: the handler guard, the message module, the grid and the
 // lookup list bound to datasets.
 #include "data/datamodule6.h"
+#include "support/gridactions.h"
 #include "support/modaldriver.h"
 #include "support/testdb.h"
 #include "ui/dbgrid.h"
 #include "ui/escapekey.h"
+#include "ui/formkit.h"
 #include "ui/guard.h"
 #include "ui/lookupcombo.h"
 #include "ui/messages.h"
 #include "ui/windowframe.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -81,6 +88,21 @@ private slots:
         QVERIFY(driver.unexpected().isEmpty());
     }
 
+    // Every question deletes or writes: Enter on it answers "Нет".
+    void questionsDefaultToNo()
+    {
+        ModalDriver driver;
+        QString focused;
+        driver.then([&](QWidget* box) {
+            auto* def = qobject_cast<QMessageBox*>(box)->defaultButton();
+            focused = def ? def->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QVERIFY(!msg::askYesNo("Удалить строку?", "Удаление"));
+        QVERIFY(driver.finished());
+        QCOMPARE(focused, QMessageBox(QMessageBox::Question, "", "", QMessageBox::No).button(QMessageBox::No)->text());
+    }
+
     // A dialog handled once and active again with no step for it is reported and closed: the
     // test fails at once instead of hanging until the suite's timeout.
     void driverClosesAStalledDialog()
@@ -128,6 +150,145 @@ private slots:
         QCOMPARE(grid.cellText(0, 0), QString("Сварка"));
         dm->operation_type->close();
         QCOMPARE(grid.model()->rowCount(), 0);
+    }
+
+    // Enter on a row does the row's action and no more; a list without one leaves Enter to the
+    // dialog's default button. Space presses the row's "…" button, the current row's being a
+    // real button that keeps up with the current row.
+    void gridRowKeys()
+    {
+        db->exec("insert into mnf_operation.operation_type(s_caption) values ('Резка'),('Гибка')");
+        QDialog dialog;
+        auto* grid = new DbGrid(&dialog);
+        auto* def = new QPushButton("Записать", &dialog);
+        def->setDefault(true);
+        int defaults = 0, rows = 0;
+        QStringList pressed;
+        QObject::connect(def, &QPushButton::clicked, [&] { ++defaults; });
+        GridColumn open{"s_caption", "Операции", 150};
+        open.ellipsis = true;
+        grid->setDataset(dm->operation_type);
+        grid->setColumns({{"id", "№", 50}, open});
+        dm->operation_type->open();
+        dialog.show();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(defaults, 1); // nothing on the row: the dialog's default button
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(defaults, 1);
+
+        QObject::connect(grid, &DbGrid::ellipsisClicked, [&](const QString& field) {
+            pressed << field + ":" + dm->operation_type->field("s_caption").asString();
+        });
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QTest::keyClick(grid, Qt::Key_Return); // no double-click action: Enter presses "…" too
+        QCOMPARE(pressed, (QStringList{"s_caption:Резка", "s_caption:Резка"}));
+        QToolButton* button = ellipsisButton(grid, 1);
+        QVERIFY(button && button->isVisible());
+        QVERIFY(!grid->indexWidget(grid->model()->index(0, 1))); // only the current row's is a real button
+        button->click();
+        QCOMPARE(pressed.size(), 3);
+
+        QObject::connect(grid, &DbGrid::rowDoubleClicked, [&] { ++rows; });
+        grid->setRowAction(def);
+        QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(rows, 1);
+        QCOMPARE(defaults, 1);
+        QCOMPARE(pressed.size(), 3);
+        QCOMPARE(grid->model()->index(0, 0).data(Qt::ToolTipRole).toString(), grid->cellText(0, 0) + "\nЗаписать — Enter");
+        QCOMPARE(grid->model()->index(0, 1).data(Qt::ToolTipRole).toString(),
+                 QString("Гибка\nКнопка «…» — Пробел\nЗаписать — Enter"));
+        dm->operation_type->close();
+    }
+
+    // A label that shows a value is read by its value, with its caption as description; an
+    // input keeps the caption as its name.
+    void valueLabelsReadTheirValue()
+    {
+        QWidget form;
+        auto* value = new QLabel(&form);
+        auto* box = new QLineEdit(&form);
+        formkit::labelFor(value, "Операция:");
+        formkit::labelFor(box, "Кол-во:");
+        value->setText("Сварка");
+        QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(value);
+        QCOMPARE(a11y->text(QAccessible::Name), QString("Сварка"));
+        QCOMPARE(a11y->text(QAccessible::Description), QString("Операция"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), QString("Кол-во"));
+    }
+
+    // A window larger than its screen's free area shrinks to it and its list scrolls; a window
+    // that fits keeps its size.
+    void windowsFitTheScreen()
+    {
+        const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QDialog big;
+        auto* layout = new QVBoxLayout(&big);
+        auto* grid = new DbGrid(&big);
+        grid->setFixedSize(area.width() + 300, area.height() + 200);
+        layout->addWidget(grid);
+        layout->addWidget(new QPushButton("Выход", &big));
+        applyWindowFrame(&big);
+        QVERIFY(big.width() <= area.width() && big.height() <= area.height());
+        big.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&big));
+        QVERIFY(grid->width() < area.width() && grid->height() < area.height());
+
+        QDialog wide;
+        applyWindowFrame(&wide, area.width() + 100, 300);
+        QCOMPARE(wide.height(), 300);
+        QVERIFY(wide.width() <= area.width());
+
+        QDialog small;
+        applyWindowFrame(&small, 338, 165);
+        QCOMPARE(small.size(), QSize(338, 165));
+    }
+
+    // One way to show numbers, per kind of column: money with two decimals and grouped
+    // thousands; quantities and prices with the decimals their most precise row needs, the same
+    // on every row; numbers right-aligned, dates centred, texts left.
+    void numberFormatsPerColumnKind()
+    {
+        Query rows(dm->ADO_DB,
+                   "select * from (values (1, 127.50::numeric(12,2), 1400::numeric(15,4), 12.5::numeric(15,4), 25::numeric, "
+                   "date '2026-03-05', 'Лист'), (2, 288.0, 2800.5, 118.875, 30, date '2026-03-06', 'Уголок'), "
+                   "(3, null, 1234567.891, 7, null, null, null)) v(id, qty, money, price, whole, d, name) order by id");
+        rows.open();
+        DbGrid grid;
+        grid.setDataset(&rows);
+        grid.setColumns({{"id", "№", 40}, {"qty", "Кол-во", 60},
+                         {"money", "Сумма", 90, Qt::AlignRight | Qt::AlignVCenter, 2}, {"price", "Цена", 80},
+                         {"whole", "Шт", 50}, {"d", "Дата", 90}, {"name", "Имя", 100}});
+        const QString nb = QChar(0x00A0); // the Russian thousands separator
+        struct Case {
+            const char* kind;
+            QStringList texts;
+            Qt::Alignment align;
+        };
+        const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+        const QVector<Case> cases = {
+            {"id", {"1", "2", "3"}, right},
+            {"quantity", {"127,5", "288,0", ""}, right},
+            {"money", {"1" + nb + "400,00", "2" + nb + "800,50", "1" + nb + "234" + nb + "567,89"}, right},
+            {"price", {"12,500", "118,875", "7,000"}, right},
+            {"whole numbers", {"25", "30", ""}, right},
+            {"date", {"05.03.2026", "06.03.2026", ""}, Qt::AlignCenter},
+            {"text", {"Лист", "Уголок", ""}, Qt::AlignLeft | Qt::AlignVCenter},
+        };
+        for (int column = 0; column < cases.size(); ++column) {
+            QStringList texts;
+            for (int row = 0; row < 3; ++row)
+                texts << grid.cellText(row, column);
+            QVERIFY2(texts == cases[column].texts, qPrintable(QString(cases[column].kind) + ": " + texts.join(" | ")));
+            QCOMPARE(grid.model()->index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), cases[column].align);
+        }
+        // A row that needs fewer decimals after a re-read changes the whole column.
+        rows.setFilterText("id=1");
+        rows.setFiltered(true);
+        QCOMPARE(grid.cellText(0, 3), QString("12,5"));
     }
 
     void lookupKeepsTheKey()

@@ -8,6 +8,7 @@
 #include "ui/lookupcombo.h"
 #include "warehouses/receiptacceptance.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QToolButton>
 #include <atomic>
 #include <thread>
 
@@ -315,6 +317,59 @@ private slots:
         QCOMPARE(t.stockOf(item), QStringList{QString("%1:40@10.5").arg(t.rawA)});
         QVERIFY(t.accepted(line));
         t.closeLines();
+    }
+
+    // The keys of a row do what the mouse does: Enter opens an order's lines and accepts a line,
+    // Space presses the order's "…" button; the tooltips name the keys, and the current row's
+    // "…" is a button with a name that assistive technology can press.
+    void rowKeysDoWhatTheMouseDoes()
+    {
+        const qlonglong item = t.item("Лист х/к 1,5 мм");
+        t.stock(item, {{t.rawA, 30, 10}});
+        const qlonglong order = t.order(t.rawA);
+        const qlonglong line = t.line(order, item, 10, 12);
+        t.showOrders();
+        DbGrid* orders = Form37->grid();
+        selectRow(orders, 0);
+        const int ellipsis = orders->gridColumns().size() - 1;
+        QVERIFY(orders->gridColumns()[ellipsis].ellipsis);
+        QVERIFY(orders->model()->index(0, 1).data(Qt::ToolTipRole).toString().endsWith("Строки ордера — Enter"));
+        QVERIFY(orders->model()->index(0, ellipsis).data(Qt::ToolTipRole).toString().startsWith("Строки ордера — Пробел"));
+
+        QToolButton* button = ellipsisButton(orders, ellipsis);
+        QVERIFY(button);
+        QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(a11y);
+        QCOMPARE(a11y->role(), QAccessible::Button);
+        QCOMPARE(a11y->text(QAccessible::Name), QString("Строки ордера"));
+        QVERIFY(a11y->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+        int opened = 0;
+        ModalDriver driver;
+        const auto closeLines = [&](QWidget* dialog) {
+            QCOMPARE(dialog, static_cast<QWidget*>(Form38));
+            QCOMPARE(Form38->order_id, order);
+            ++opened;
+            QVERIFY(clickIn(Form38, "Button3"));
+        };
+        driver.then([&](QWidget* dialog) {
+            QCOMPARE(dialog, static_cast<QWidget*>(Form38));
+            Form38->DBGridEh1->setFocus();
+            QTest::keyClick(Form38->DBGridEh1, Qt::Key_Return);
+            QVERIFY(t.accepted(line));
+            closeLines(dialog);
+        });
+        QTest::keyClick(orders, Qt::Key_Return);
+        driver.then(closeLines, true); // the same lines screen, opened again
+        QTest::keyClick(orders, Qt::Key_Space);
+        driver.then(closeLines, true);
+        a11y = QAccessible::queryAccessibleInterface(ellipsisButton(orders, ellipsis));
+        a11y->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(driver.finished());
+        QCOMPARE(opened, 3);
+        QVERIFY2(driver.messages().isEmpty(), qPrintable(driver.messages().join('\n')));
+        QCOMPARE(t.stockOf(item), QStringList{QString("%1:40@10.5").arg(t.rawA)});
+        t.closeOrders();
     }
 
     // Nothing of the item in stock and a quantity of 0: no average, refused before any write.

@@ -114,9 +114,10 @@ private slots:
         QVERIFY(driver.unexpected().isEmpty());
 
         QVERIFY(stockOpen);
-        QCOMPARE(rawRows, QStringList({"Заготовка кронштейна / Склад заготовок / 3",
+        // A column's quantities carry the decimals of its most precise row.
+        QCOMPARE(rawRows, QStringList({"Заготовка кронштейна / Склад заготовок / 3,0",
                                        "Лист г/к 2 мм / Склад металлопроката / 12,5",
-                                       "Уголок 40×40 / Склад металлопроката / 5"}));
+                                       "Уголок 40×40 / Склад металлопроката / 5,0"}));
         QVERIFY(ordersOpen);
         QVERIFY(buttonsShown);
         QCOMPARE(orderDates, QStringList({"05.03.2026", "03.03.2026", "01.03.2026"}));
