@@ -33,10 +33,16 @@ void allow(QWidget* w, bool allowed, const QString& whyNot)
 }
 } // namespace
 
-void applyRules(const QString& login)
+void applyRules(const QString& login, bool mayEmptyDatabase)
 {
     const bool econom = login == kEconom;
     const bool mayEdit = !econom && !viewsOnly(login);
+
+    // "Очистить базу" only where the database would let it run.
+    Form1->N28->setEnabled(mayEmptyDatabase);
+    Form1->N28->setToolTip(mayEmptyDatabase ? QString()
+                                            : why(login, QStringLiteral("очистить базу может только администратор")));
+    Form1->N28->setStatusTip(Form1->N28->toolTip());
 
     QAction* catalogues = Form1->N2->menuAction();
     catalogues->setEnabled(mayEdit);
@@ -50,8 +56,12 @@ void applyRules(const QString& login)
     const QString viewOnly = why(login, QStringLiteral("журнал открыт только для просмотра смены, выбранной при входе"));
     for (QWidget* w : std::initializer_list<QWidget*>{Form45->RadioButton1, Form45->RadioButton2,
                                                       Form45->RadioButton3, Form45->RadioButton4, Form45->CBox1,
-                                                      Form45->Button8, Form45->DBGrid2, Form45->DateT})
+                                                      Form45->Button8, Form45->DateT})
         allow(w, !econom, viewOnly);
+    // The records stay readable (scrolled, selected, copied); the grid offers no action of its
+    // own, and the commands that act on it are switched off above.
+    Form45->DBGrid2->setEnabled(true);
+    Form45->DBGrid2->setToolTip(econom ? viewOnly : QString());
 }
 
 bool setsJournalCaption(const QString& login)

@@ -8,6 +8,7 @@
 #include "app/versioncheck.h"
 #include "data/connection.h"
 #include "data/datamodule6.h"
+#include "data/statement.h"
 #include "shopfloor/tform45.h"
 #include "ui/formkit.h"
 #include "ui/guard.h"
@@ -89,6 +90,20 @@ TForm23::TForm23(QWidget* parent) : QDialog(parent)
     watchActivation();
     show(); // visible from creation
 }
+
+namespace {
+// Whether the database lets the logged-in account empty the working data: the administrators'
+// group. When the server cannot say, the menu item stays and the database answers for itself.
+bool mayEmptyDatabase(Connection* connection)
+{
+    try {
+        QSqlQuery q = runQuery(connection, QStringLiteral("select pg_has_role(current_user, 'zorvek_admins', 'MEMBER')"));
+        return !q.next() || q.value(0).toBool();
+    } catch (const DbError&) {
+        return true;
+    }
+}
+} // namespace
 
 void TForm23::FormCreate()
 {
@@ -250,7 +265,7 @@ void TForm23::Button1Click()
         return;
     }
 
-    accessrules::applyRules(login);
+    accessrules::applyRules(login, mayEmptyDatabase(db));
     for (int shift = 1; shift <= 4; ++shift)
         DataModule6->smena(shift)->setParam(QStringLiteral("OK"), QStringLiteral("ta"));
     hide();

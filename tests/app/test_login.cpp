@@ -357,8 +357,9 @@ private slots:
         QCOMPARE(Form45->Button2->isEnabled(), addAndChange);
         for (QWidget* w : std::initializer_list<QWidget*>{Form45->RadioButton1, Form45->RadioButton2,
                                                           Form45->RadioButton3, Form45->RadioButton4, Form45->CBox1,
-                                                          Form45->Button8, Form45->DBGrid2, Form45->DateT})
+                                                          Form45->Button8, Form45->DateT})
             QVERIFY2(w->isEnabled() == journalUsable, qPrintable(w->objectName()));
+        QVERIFY(Form45->DBGrid2->isEnabled()); // the records stay readable for every login
         // A switched-off control says why; a usable one has nothing to explain.
         for (QWidget* w : std::initializer_list<QWidget*>{Form45->Button1, Form45->Button2, Form45->DateT, Form45->Button8})
             QVERIFY2(w->isEnabled() == w->toolTip().isEmpty(), qPrintable(w->objectName() + ": " + w->toolTip()));

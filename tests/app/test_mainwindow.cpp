@@ -163,8 +163,8 @@ private slots:
         QCOMPARE(db.scalar(catalogueCounts).toString(), cataloguesBefore);
     }
 
-    // A login that may not empty the database: the server's refusal in the standard box, nothing
-    // emptied; the main window stays.
+    // A login that may not empty the database finds "Очистить базу" switched off, with the
+    // reason in its tooltip; nothing is emptied. (The database refuses it too: data/test_rights.)
     void clearDatabaseRefused_data()
     {
         QTest::addColumn<QString>("login");
@@ -179,25 +179,25 @@ private slots:
         QFETCH(QString, password);
         TestDb db;
         db.exec(QStringLiteral("insert into stk_purchase.purchase_doc (id_jur_person) values (1)"));
-        db.exec(QStringLiteral("insert into accounts_dep.h_tabel (w_id, smena, month, year) values (1, 1, 1, 2024)"));
         Shell shell;
         QVERIFY(shell.start());
         ModalDriver driver;
-        bool stillShown = false;
-        driver.then([](QWidget*) { Form1->N28->trigger(); });
-        driver.answer(QMessageBox::Ok);
+        bool offered = true;
+        QString tip;
         driver.then([&](QWidget* mainWindow) {
-            stillShown = mainWindow == Form1 && Form1->isVisible();
+            offered = Form1->N28->isEnabled();
+            tip = Form1->N28->toolTip();
+            Form1->N28->trigger(); // switched off: nothing happens
             mainWindow->close();
-        }, true);
+        });
         Form23->Edit1->setText(login);
         Form23->Edit2->setText(password);
         QTest::keyClick(Form23->Edit2, Qt::Key_Return);
-        QCOMPARE(driver.messages().size(), 1);
-        QVERIFY2(driver.messages().first().startsWith(QStringLiteral("Недостаточно прав")), qPrintable(driver.messages().first()));
-        QVERIFY(stillShown);
+        QVERIFY(driver.finished());
+        QCOMPARE(driver.messages(), QStringList());
+        QVERIFY(!offered);
+        QCOMPARE(tip, QString("Недоступно для входа «%1»: очистить базу может только администратор").arg(login));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from stk_purchase.purchase_doc")).toInt(), 1);
-        QCOMPARE(db.scalar(QStringLiteral("select count(*) from accounts_dep.h_tabel")).toInt(), 1);
     }
 
     // The server restarts while the main window sits open: the next screen opens without a
