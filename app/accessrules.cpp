@@ -28,6 +28,7 @@ void applyRules(const QString& login)
     Form1->N2->menuAction()->setEnabled(mayEdit);
     Form45->Button1->setEnabled(mayEdit);
     Form45->Button2->setEnabled(mayEdit);
+    Form1->N41->setEnabled(seesPay(login)); // "Отчёты" → "Сдельная оплата"
 
     // Every state is set, not only the restricted ones, so the result depends on the login alone.
     for (QWidget* w : std::initializer_list<QWidget*>{Form45->RadioButton1, Form45->RadioButton2,
@@ -39,6 +40,11 @@ void applyRules(const QString& login)
 bool setsJournalCaption(const QString& login)
 {
     return login != kEconom;
+}
+
+bool seesPay(const QString& login)
+{
+    return !viewsOnly(login);
 }
 
 } // namespace accessrules

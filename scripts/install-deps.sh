@@ -13,6 +13,10 @@ packages=(
   postgresql-15 postgresql-client-15
   xvfb xauth                     # a virtual display for machines without one
   imagemagick                    # screenshots of a virtual display (import)
+  qt6-charts-dev                 # the production output chart
+  libxlsxwriter-dev pkg-config   # spreadsheet export of lists (XLSX), found through pkg-config
+  python3-openpyxl               # tests read exported spreadsheets back with an independent reader
+  poppler-utils                  # tests render printed reports (PDF) to pictures (pdftoppm)
 )
 
 installed() {

@@ -1,0 +1,225 @@
+#include "reports/tform73.h"
+#include "app/accessrules.h"
+#include "data/datamodule6.h"
+#include "data/dataset.h"
+#include "reports/sheet.h"
+#include "shopfloor/tform45.h"
+#include "ui/datepicker.h"
+#include "ui/dbgrid.h"
+#include "ui/formkit.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+FormRef<TForm73> Form73;
+
+const char* const TForm73::kOperationsSql =
+    "select * from reports.output_operations(:d_from, :d_to) order by is_total, marka, i_id, orderby, vid_oper, o_id";
+const char* const TForm73::kReceivedSql =
+    "select * from reports.output_received(:d_from, :d_to) order by is_total, marka, id_gds";
+const char* const TForm73::kDailySql = "select * from reports.output_daily(:d_from, :d_to)";
+
+namespace {
+
+const auto kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+QVector<GridColumn> operationColumns()
+{
+    return {
+        {QStringLiteral("marka"), QStringLiteral("Марка изделия"), 240},
+        {QStringLiteral("vid_oper"), QStringLiteral("Операция"), 170},
+        {QStringLiteral("quantity"), QStringLiteral("Кол-во"), 80, kRight},
+        {QStringLiteral("defects"), QStringLiteral("Брак"), 60, kRight},
+        {QStringLiteral("labour"), QStringLiteral("Работа (р.)"), 105, kRight, 2},
+    };
+}
+
+QVector<GridColumn> receivedColumns()
+{
+    return {
+        {QStringLiteral("marka"), QStringLiteral("Принято на склад"), 240},
+        {QStringLiteral("quantity"), QStringLiteral("Кол-во"), 80, kRight},
+        {QStringLiteral("cost"), QStringLiteral("Себестоимость (р.)"), 130, kRight, 2},
+        {QStringLiteral("unit_cost"), QStringLiteral("Цена ед. (р.)"), 105, kRight, 2},
+    };
+}
+
+// Totals rows shaded, the same in both lists.
+void shadeTotals(DbGrid* grid, Query* query)
+{
+    grid->setRowColor([query](int row) {
+        const int column = query->columnIndex(QStringLiteral("is_total"));
+        return column >= 0 && query->valueAt(row, column).toBool() ? QColor(235, 235, 235) : QColor();
+    });
+}
+
+DbGrid* reportGrid(QWidget* parent, const char* name, const QString& caption, Query* query,
+                   const QVector<GridColumn>& columns, int height)
+{
+    auto* grid = formkit::named(new DbGrid(parent), name);
+    grid->setAccessibleName(caption);
+    grid->setDataset(query);
+    grid->setColumns(columns);
+    QFont titleFont = grid->font();
+    titleFont.setBold(true);
+    grid->setTitleFont(titleFont);
+    int width = 14 + 24;
+    for (const GridColumn& c : columns)
+        width += c.width;
+    grid->setFixedSize(width, height);
+    shadeTotals(grid, query);
+    return grid;
+}
+
+} // namespace
+
+TForm73::TForm73(QWidget* parent) : ReportForm("Form73", QStringLiteral("Выпуск продукции (73)"), parent)
+{
+    operations = new Query(DataModule6->ADO_DB, QString::fromUtf8(kOperationsSql), this);
+    operations->setObjectName(QStringLiteral("operations"));
+    received = new Query(DataModule6->ADO_DB, QString::fromUtf8(kReceivedSql), this);
+    received->setObjectName(QStringLiteral("received"));
+    daily = new Query(DataModule6->ADO_DB, QString::fromUtf8(kDailySql), this);
+    daily->setObjectName(QStringLiteral("daily"));
+
+    DateT1 = formkit::named(new DatePicker(this), "DateT1");
+    DateT2 = formkit::named(new DatePicker(this), "DateT2");
+    DBGrid1 = reportGrid(this, "DBGrid1", QStringLiteral("Выпуск по операциям"), operations, operationColumns(), 330);
+    DBGrid2 = reportGrid(this, "DBGrid2", QStringLiteral("Принято на склад"), received, receivedColumns(), 330);
+
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("Готовая продукция по дням, шт."));
+    chart->legend()->hide();
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    Chart1 = formkit::named(new QChartView(chart, this), "Chart1");
+    Chart1->setRenderHint(QPainter::Antialiasing);
+    Chart1->setAccessibleName(chart->title());
+    Chart1->setFixedHeight(300);
+
+    Label3 = formkit::named(new QLabel(QStringLiteral("Выпуск по изделиям и операциям"), this), "Label3");
+    Label4 = formkit::named(new QLabel(QStringLiteral("Готовая продукция, принятая на склад"), this), "Label4");
+
+    auto* inputs = new QHBoxLayout;
+    inputs->addWidget(formkit::labelFor(DateT1, QStringLiteral("С:"), "Label1"));
+    inputs->addWidget(DateT1);
+    inputs->addWidget(formkit::labelFor(DateT2, QStringLiteral("по:"), "Label2"));
+    inputs->addWidget(DateT2);
+    auto* lists = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(Label3);
+    left->addWidget(DBGrid1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(Label4);
+    right->addWidget(DBGrid2);
+    lists->addLayout(left);
+    lists->addLayout(right);
+    auto* body = new QVBoxLayout;
+    body->addLayout(lists);
+    body->addWidget(Chart1);
+    finish(inputs, body);
+}
+
+void TForm73::setDefaults()
+{
+    const QDate today = QDate::currentDate();
+    DateT1->setDate(firstOfMonth(today));
+    DateT2->setDate(lastOfMonth(today));
+}
+
+void TForm73::build()
+{
+    m_from = DateT1->date();
+    m_to = DateT2->date();
+    for (Query* q : {operations, received, daily}) {
+        q->close();
+        q->setParam(QStringLiteral("d_from"), m_from);
+        q->setParam(QStringLiteral("d_to"), m_to);
+        q->open();
+    }
+    Sheet::setHeading(DBGrid2, {reportTitle() + QStringLiteral(": принято на склад"), reportPeriod()});
+    showMoneyColumns();
+    fillChart();
+}
+
+void TForm73::showMoneyColumns()
+{
+    // The database gives no money figures to a login that may not see pay; the columns go too.
+    const bool pay = accessrules::seesPay(Form45->user_login);
+    DBGrid1->setColumnHidden(4, !pay);
+    DBGrid2->setColumnHidden(2, !pay);
+    DBGrid2->setColumnHidden(3, !pay);
+}
+
+void TForm73::fillChart()
+{
+    m_perDay.clear();
+    if (m_from.isValid() && m_to.isValid() && m_from <= m_to && m_from.daysTo(m_to) <= 366)
+        for (QDate d = m_from; d <= m_to; d = d.addDays(1))
+            m_perDay.insert(d, 0);
+    const int dayColumn = daily->columnIndex(QStringLiteral("data"));
+    const int finishedColumn = daily->columnIndex(QStringLiteral("finished"));
+    for (int row = 0; row < daily->recordCount(); ++row)
+        m_perDay[daily->valueAt(row, dayColumn).toDate()] = daily->valueAt(row, finishedColumn).toDouble();
+
+    QChart* chart = Chart1->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+    auto* set = new QBarSet(QStringLiteral("Готово, шт."));
+    set->setColor(QColor(46, 94, 170));
+    QStringList days;
+    double top = 0;
+    for (auto it = m_perDay.cbegin(); it != m_perDay.cend(); ++it) {
+        *set << it.value();
+        days << it.key().toString(m_perDay.size() > 31 ? QStringLiteral("dd.MM") : QStringLiteral("d"));
+        top = qMax(top, it.value());
+    }
+    auto* series = new QBarSeries;
+    series->append(set);
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(days);
+    x->setLabelsAngle(m_perDay.size() > 31 ? -90 : 0);
+    auto* y = new QValueAxis;
+    y->setRange(0, top > 0 ? top * 1.1 : 1);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+QString TForm73::reportTitle() const
+{
+    return QStringLiteral("Выпуск продукции");
+}
+
+QString TForm73::reportPeriod() const
+{
+    return QStringLiteral("Период ") + periodText(m_from, m_to);
+}
+
+QVector<Sheet> TForm73::printedTables() const
+{
+    return {Sheet::fromGrid(DBGrid1), Sheet::fromGrid(DBGrid2)};
+}
+
+QImage TForm73::printedPicture() const
+{
+    // The chart drawn at a fixed size, whatever the screen's size.
+    QImage image(1100, 380, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Chart1->chart()->scene()->render(&painter, QRectF(0, 0, 1100, 380), Chart1->chart()->sceneBoundingRect());
+    return image;
+}
