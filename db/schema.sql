@@ -841,24 +841,24 @@ AS $$
         HAVING sum(g.hours) <> 0 OR bit_or(1 << (g.day - 1)) FILTER (WHERE g.hours <> g.record_hours) IS NOT NULL
     )
     SELECT p.w_id, coalesce(pe.s_caption, '№ ' || p.w_id)::varchar,
-           coalesce(p.d1, 0)::integer, coalesce(p.d2, 0)::integer, coalesce(p.d3, 0)::integer, coalesce(p.d4, 0)::integer, coalesce(p.d5, 0)::integer,
-           coalesce(p.d6, 0)::integer, coalesce(p.d7, 0)::integer, coalesce(p.d8, 0)::integer, coalesce(p.d9, 0)::integer, coalesce(p.d10, 0)::integer,
-           coalesce(p.d11, 0)::integer, coalesce(p.d12, 0)::integer, coalesce(p.d13, 0)::integer, coalesce(p.d14, 0)::integer, coalesce(p.d15, 0)::integer,
-           coalesce(p.d16, 0)::integer, coalesce(p.d17, 0)::integer, coalesce(p.d18, 0)::integer, coalesce(p.d19, 0)::integer, coalesce(p.d20, 0)::integer,
-           coalesce(p.d21, 0)::integer, coalesce(p.d22, 0)::integer, coalesce(p.d23, 0)::integer, coalesce(p.d24, 0)::integer, coalesce(p.d25, 0)::integer,
-           coalesce(p.d26, 0)::integer, coalesce(p.d27, 0)::integer, coalesce(p.d28, 0)::integer, coalesce(p.d29, 0)::integer, coalesce(p.d30, 0)::integer,
-           coalesce(p.d31, 0)::integer,
+           nullif(p.d1, 0)::integer, nullif(p.d2, 0)::integer, nullif(p.d3, 0)::integer, nullif(p.d4, 0)::integer, nullif(p.d5, 0)::integer,
+           nullif(p.d6, 0)::integer, nullif(p.d7, 0)::integer, nullif(p.d8, 0)::integer, nullif(p.d9, 0)::integer, nullif(p.d10, 0)::integer,
+           nullif(p.d11, 0)::integer, nullif(p.d12, 0)::integer, nullif(p.d13, 0)::integer, nullif(p.d14, 0)::integer, nullif(p.d15, 0)::integer,
+           nullif(p.d16, 0)::integer, nullif(p.d17, 0)::integer, nullif(p.d18, 0)::integer, nullif(p.d19, 0)::integer, nullif(p.d20, 0)::integer,
+           nullif(p.d21, 0)::integer, nullif(p.d22, 0)::integer, nullif(p.d23, 0)::integer, nullif(p.d24, 0)::integer, nullif(p.d25, 0)::integer,
+           nullif(p.d26, 0)::integer, nullif(p.d27, 0)::integer, nullif(p.d28, 0)::integer, nullif(p.d29, 0)::integer, nullif(p.d30, 0)::integer,
+           nullif(p.d31, 0)::integer,
            p.hours::integer, p.days::integer, p.marks, false
       FROM per_worker p
       LEFT JOIN cmn_contractor.person pe ON pe.id = p.w_id
     UNION ALL
     SELECT NULL, 'Итого'::varchar,
-           coalesce(sum(p.d1), 0)::integer, coalesce(sum(p.d2), 0)::integer, coalesce(sum(p.d3), 0)::integer, coalesce(sum(p.d4), 0)::integer, coalesce(sum(p.d5), 0)::integer, coalesce(sum(p.d6), 0)::integer,
-           coalesce(sum(p.d7), 0)::integer, coalesce(sum(p.d8), 0)::integer, coalesce(sum(p.d9), 0)::integer, coalesce(sum(p.d10), 0)::integer, coalesce(sum(p.d11), 0)::integer, coalesce(sum(p.d12), 0)::integer,
-           coalesce(sum(p.d13), 0)::integer, coalesce(sum(p.d14), 0)::integer, coalesce(sum(p.d15), 0)::integer, coalesce(sum(p.d16), 0)::integer, coalesce(sum(p.d17), 0)::integer, coalesce(sum(p.d18), 0)::integer,
-           coalesce(sum(p.d19), 0)::integer, coalesce(sum(p.d20), 0)::integer, coalesce(sum(p.d21), 0)::integer, coalesce(sum(p.d22), 0)::integer, coalesce(sum(p.d23), 0)::integer, coalesce(sum(p.d24), 0)::integer,
-           coalesce(sum(p.d25), 0)::integer, coalesce(sum(p.d26), 0)::integer, coalesce(sum(p.d27), 0)::integer, coalesce(sum(p.d28), 0)::integer, coalesce(sum(p.d29), 0)::integer, coalesce(sum(p.d30), 0)::integer,
-           coalesce(sum(p.d31), 0)::integer,
+           nullif(sum(p.d1), 0)::integer, nullif(sum(p.d2), 0)::integer, nullif(sum(p.d3), 0)::integer, nullif(sum(p.d4), 0)::integer, nullif(sum(p.d5), 0)::integer, nullif(sum(p.d6), 0)::integer,
+           nullif(sum(p.d7), 0)::integer, nullif(sum(p.d8), 0)::integer, nullif(sum(p.d9), 0)::integer, nullif(sum(p.d10), 0)::integer, nullif(sum(p.d11), 0)::integer, nullif(sum(p.d12), 0)::integer,
+           nullif(sum(p.d13), 0)::integer, nullif(sum(p.d14), 0)::integer, nullif(sum(p.d15), 0)::integer, nullif(sum(p.d16), 0)::integer, nullif(sum(p.d17), 0)::integer, nullif(sum(p.d18), 0)::integer,
+           nullif(sum(p.d19), 0)::integer, nullif(sum(p.d20), 0)::integer, nullif(sum(p.d21), 0)::integer, nullif(sum(p.d22), 0)::integer, nullif(sum(p.d23), 0)::integer, nullif(sum(p.d24), 0)::integer,
+           nullif(sum(p.d25), 0)::integer, nullif(sum(p.d26), 0)::integer, nullif(sum(p.d27), 0)::integer, nullif(sum(p.d28), 0)::integer, nullif(sum(p.d29), 0)::integer, nullif(sum(p.d30), 0)::integer,
+           nullif(sum(p.d31), 0)::integer,
            coalesce(sum(p.hours), 0)::integer, coalesce(sum(p.days), 0)::integer,
            coalesce(bit_or(p.marks), 0), true
       FROM per_worker p
@@ -873,7 +873,7 @@ RETURNS TABLE (w_id integer, fio varchar, department varchar, records integer, p
 LANGUAGE sql STABLE
 AS $$
     WITH per_worker AS (
-        SELECT s.w_id, count(*) AS records, sum(s.kol_vo) AS pieces, sum(s.brak) AS defects,
+        SELECT s.w_id, count(*) AS records, trim_scale(sum(s.kol_vo)) AS pieces, sum(s.brak) AS defects,
                sum(s.time) AS hours, sum(reports.record_pay(s.kol_vo, s.brak, s.cena)) AS pay
           FROM accounts_dep.smena s
           LEFT JOIN cmn_contractor.person pe ON pe.id = s.w_id
@@ -887,7 +887,7 @@ AS $$
       LEFT JOIN cmn_contractor.person pe ON pe.id = p.w_id
       LEFT JOIN cmn_department.department d ON d.id = pe.id_department AND d.id <> 0
     UNION ALL
-    SELECT NULL, 'Итого'::varchar, NULL, coalesce(sum(p.records), 0)::integer, coalesce(sum(p.pieces), 0),
+    SELECT NULL, 'Итого'::varchar, NULL, coalesce(sum(p.records), 0)::integer, trim_scale(coalesce(sum(p.pieces), 0)),
            coalesce(sum(p.defects), 0)::integer, coalesce(sum(p.hours), 0)::integer, coalesce(sum(p.pay), 0), true
       FROM per_worker p
 $$;
@@ -918,7 +918,7 @@ RETURNS TABLE (i_id integer, marka varchar, o_id integer, orderby integer, vid_o
 LANGUAGE sql STABLE
 AS $$
     WITH per_operation AS (
-        SELECT s.i_id, s.o_id, sum(s.kol_vo) AS quantity, sum(s.brak) AS defects,
+        SELECT s.i_id, s.o_id, trim_scale(sum(s.kol_vo)) AS quantity, sum(s.brak) AS defects,
                sum(reports.record_pay(s.kol_vo, s.brak, s.cena)) AS labour
           FROM accounts_dep.smena s
          WHERE s.data BETWEEN p_from AND p_to
@@ -932,7 +932,7 @@ AS $$
       LEFT JOIN mnf_operation.operation o ON o.id = p.o_id
       LEFT JOIN mnf_operation.operation_type ot ON ot.id = o.id_type
     UNION ALL
-    SELECT NULL, 'Итого'::varchar, NULL, NULL, NULL, coalesce(sum(p.quantity), 0),
+    SELECT NULL, 'Итого'::varchar, NULL, NULL, NULL, trim_scale(coalesce(sum(p.quantity), 0)),
            coalesce(sum(p.defects), 0)::integer,
            CASE WHEN reports.sees_pay() THEN coalesce(sum(p.labour), 0) END, true
       FROM per_operation p
@@ -945,7 +945,7 @@ CREATE FUNCTION reports.output_daily(p_from date, p_to date)
 RETURNS TABLE (data date, finished numeric, defects integer)
 LANGUAGE sql STABLE
 AS $$
-    SELECT s.data, sum(s.kol_vo), sum(s.brak)::integer
+    SELECT s.data, trim_scale(sum(s.kol_vo)), sum(s.brak)::integer
       FROM accounts_dep.smena s
       JOIN mnf_operation.operation o ON o.id = s.o_id
      WHERE s.data BETWEEN p_from AND p_to
@@ -964,7 +964,7 @@ RETURNS TABLE (id_gds bigint, marka varchar, quantity numeric, cost numeric, uni
 LANGUAGE sql STABLE
 AS $$
     WITH per_item AS (
-        SELECT sp.id_gds, sum(sp.cnt_gds) AS quantity, sum(sp.price) AS cost
+        SELECT sp.id_gds, trim_scale(sum(sp.cnt_gds)) AS quantity, sum(sp.price) AS cost
           FROM stk_stocks.spec_in sp
           JOIN stk_stocks.stock_in si ON si.id = sp.id_stock_in
          WHERE si.date_in BETWEEN p_from AND p_to AND sp.id_app_spec <> 0
@@ -976,7 +976,7 @@ AS $$
       FROM per_item p
       LEFT JOIN cmn_inventory_items.inventory_items ii ON ii.id = p.id_gds
     UNION ALL
-    SELECT NULL, 'Итого'::varchar, coalesce(sum(p.quantity), 0),
+    SELECT NULL, 'Итого'::varchar, trim_scale(coalesce(sum(p.quantity), 0)),
            CASE WHEN reports.sees_pay() THEN coalesce(sum(p.cost), 0) END, NULL, true
       FROM per_item p
 $$;
