@@ -1,6 +1,7 @@
 #include "reports/reportform.h"
 #include "reports/gridexport.h"
 #include "reports/sheet.h"
+#include "data/dataset.h"
 #include "ui/dbgrid.h"
 #include "ui/escapekey.h"
 #include "ui/formkit.h"
@@ -112,7 +113,17 @@ PrintedReport ReportForm::printed() const
 
 QVector<Sheet> ReportForm::printedTables() const
 {
-    return {Sheet::fromGrid(mainGrid())};
+    return {reportSheet(mainGrid())};
+}
+
+Sheet reportSheet(const DbGrid* grid)
+{
+    Sheet sheet = Sheet::fromGrid(grid);
+    Dataset* rows = grid->dataset();
+    const int column = rows && rows->isOpen() ? rows->columnIndex(QStringLiteral("is_total")) : -1;
+    if (column >= 0)
+        sheet.boldRow = [rows, column](int row) { return rows->valueAt(row, column).toBool(); };
+    return sheet;
 }
 
 QDate firstOfMonth(const QDate& day)

@@ -54,6 +54,9 @@ protected:
     virtual QImage printedPicture() const { return {}; }
 };
 
+// The sheet of a report's list, its totals row (the query's is_total) printed bold.
+Sheet reportSheet(const DbGrid* grid);
+
 // The first and the last day of the month of `day`.
 QDate firstOfMonth(const QDate& day);
 QDate lastOfMonth(const QDate& day);

@@ -124,7 +124,7 @@ int paint(QPrinter* printer, const PrintedReport& report)
         } else {
             p.setFont(plain);
             p.drawText(QRectF(0, 0, width, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                       report.title + QStringLiteral(", ") + report.period);
+                       report.title + QStringLiteral(" — ") + report.period);
             y = kNextHeading;
         }
 

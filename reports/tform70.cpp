@@ -72,7 +72,7 @@ TForm70::TForm70(QWidget* parent) : ReportForm("Form70", QStringLiteral("Таб�
     DBGrid1->setAccessibleName(QStringLiteral("Табель"));
     DBGrid1->setDataset(timesheet);
     DBGrid1->setItemDelegate(new TimesheetDelegate(this, DBGrid1));
-    DBGrid1->setFixedSize(14 + 210 + 31 * kDayWidth + 50 + 44 + 24, 520);
+    DBGrid1->setFixedSize(14 + 240 + 31 * kDayWidth + 50 + 44 + 24, 520);
     QFont titleFont = DBGrid1->font();
     titleFont.setBold(true);
     DBGrid1->setTitleFont(titleFont);
@@ -117,7 +117,7 @@ void TForm70::build()
     m_shift = shift;
 
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    QVector<GridColumn> columns{{QStringLiteral("fio"), QStringLiteral("Фамилия И.О."), 210}};
+    QVector<GridColumn> columns{{QStringLiteral("fio"), QStringLiteral("Фамилия И.О."), 240}};
     for (int day = 1; day <= m_month.daysInMonth(); ++day)
         columns.append({QStringLiteral("d%1").arg(day), QString::number(day), kDayWidth, right});
     columns.append({QStringLiteral("hours"), QStringLiteral("Часы"), 50, right});
@@ -142,12 +142,6 @@ int TForm70::dayOfColumn(int column) const
 {
     const int day = column; // column 0 is the name, then the days in order
     return m_month.isValid() && day >= 1 && day <= m_month.daysInMonth() ? day : 0;
-}
-
-bool TForm70::isTotalRow(int row) const
-{
-    const int column = timesheet->columnIndex(QStringLiteral("is_total"));
-    return column >= 0 && row >= 0 && row < timesheet->recordCount() && timesheet->valueAt(row, column).toBool();
 }
 
 bool TForm70::isMarked(int row, int day) const
@@ -178,8 +172,7 @@ QColor TForm70::cellColor(int row, int column) const
 
 QVector<Sheet> TForm70::printedTables() const
 {
-    Sheet sheet = Sheet::fromGrid(DBGrid1);
+    Sheet sheet = reportSheet(DBGrid1);
     sheet.background = [this](int row, int column) { return cellColor(row, column); };
-    sheet.boldRow = [this](int row) { return isTotalRow(row); };
     return {sheet};
 }

@@ -45,7 +45,6 @@ protected:
 
 private:
     int dayOfColumn(int column) const; // 0 for a column that is not a day
-    bool isTotalRow(int row) const;
 
     int m_shift = 1;
     QDate m_month;

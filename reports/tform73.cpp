@@ -47,7 +47,7 @@ QVector<GridColumn> receivedColumns()
     return {
         {QStringLiteral("marka"), QStringLiteral("Принято на склад"), 240},
         {QStringLiteral("quantity"), QStringLiteral("Кол-во"), 80, kRight},
-        {QStringLiteral("cost"), QStringLiteral("Себестоимость (р.)"), 130, kRight, 2},
+        {QStringLiteral("cost"), QStringLiteral("Себестоимость (р.)"), 145, kRight, 2},
         {QStringLiteral("unit_cost"), QStringLiteral("Цена ед. (р.)"), 105, kRight, 2},
     };
 }
@@ -192,6 +192,7 @@ void TForm73::fillChart()
     auto* y = new QValueAxis;
     y->setRange(0, top > 0 ? top * 1.1 : 1);
     y->setLabelFormat(QStringLiteral("%.0f"));
+    y->applyNiceNumbers();
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
@@ -210,16 +211,16 @@ QString TForm73::reportPeriod() const
 
 QVector<Sheet> TForm73::printedTables() const
 {
-    return {Sheet::fromGrid(DBGrid1), Sheet::fromGrid(DBGrid2)};
+    return {reportSheet(DBGrid1), reportSheet(DBGrid2)};
 }
 
 QImage TForm73::printedPicture() const
 {
     // The chart drawn at a fixed size, whatever the screen's size.
-    QImage image(1100, 380, QImage::Format_ARGB32_Premultiplied);
+    QImage image(820, 300, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    Chart1->chart()->scene()->render(&painter, QRectF(0, 0, 1100, 380), Chart1->chart()->sceneBoundingRect());
+    Chart1->chart()->scene()->render(&painter, QRectF(0, 0, 820, 300), Chart1->chart()->sceneBoundingRect());
     return image;
 }
