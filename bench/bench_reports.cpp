@@ -15,6 +15,7 @@
 #include "reports/tform71.h"
 #include "reports/tform73.h"
 #include "shopfloor/tform45.h"
+#include "procmemory.h"
 #include "support/testdb.h"
 #include "ui/datepicker.h"
 #include "ui/dbgrid.h"
@@ -33,25 +34,12 @@
 
 namespace {
 
-qint64 procStatus(const char* key) // kB
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-// Gives the heap's free memory back to the system first, so that what a run keeps from the
-// run before does not hide its growth.
-void resetPeak()
+// Gives the heap's free memory back to the system and then resets the high-water mark, so that
+// what a run keeps from the run before does not hide its growth.
+void releaseAndResetPeak()
 {
     malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
+    resetPeak();
 }
 
 struct Measure {
@@ -69,7 +57,7 @@ Measure measure(const QString& path, F write)
     double peak = 0;
     for (int i = 0; i < 3; ++i) {
         QFile::remove(path);
-        resetPeak();
+        releaseAndResetPeak();
         const qint64 before = procStatus("VmRSS:");
         QElapsedTimer t;
         t.start();

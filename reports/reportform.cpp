@@ -1,4 +1,5 @@
 #include "reports/reportform.h"
+#include "data/datasetmodel.h"
 #include "reports/gridexport.h"
 #include "reports/sheet.h"
 #include "data/dataset.h"
@@ -6,11 +7,14 @@
 #include "ui/escapekey.h"
 #include "ui/formkit.h"
 #include "ui/guard.h"
+#include "ui/messages.h"
 #include "ui/windowframe.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -99,6 +103,14 @@ void ReportForm::Button5Click()
     reject();
 }
 
+bool ReportForm::checkPeriod(const QDate& from, const QDate& to)
+{
+    if (from <= to)
+        return true;
+    msg::error(QStringLiteral("Начало периода позже его окончания!"));
+    return false;
+}
+
 PrintedReport ReportForm::printed() const
 {
     PrintedReport report;
@@ -116,13 +128,37 @@ QVector<Sheet> ReportForm::printedTables() const
     return {reportSheet(mainGrid())};
 }
 
+namespace {
+bool isTotal(const Dataset* rows, int row)
+{
+    const int column = rows && rows->isOpen() ? rows->columnIndex(QStringLiteral("is_total")) : -1;
+    return column >= 0 && row >= 0 && row < rows->recordCount() && rows->valueAt(row, column).toBool();
+}
+} // namespace
+
+DbGrid* reportGrid(QWidget* parent, const char* name, const QString& caption, Dataset* rows,
+                   const QVector<GridColumn>& columns, int height)
+{
+    auto* grid = formkit::named(new DbGrid(parent), name);
+    grid->setAccessibleName(caption);
+    grid->setDataset(rows);
+    grid->setColumns(columns);
+    QFont titleFont = grid->font();
+    titleFont.setBold(true);
+    grid->setTitleFont(titleFont);
+    int width = grid->verticalHeader()->width() + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth();
+    for (const GridColumn& c : columns)
+        width += c.width;
+    grid->setFixedSize(width, height);
+    grid->setRowColor([rows](int row) { return isTotal(rows, row) ? QColor(235, 235, 235) : QColor(); });
+    return grid;
+}
+
 Sheet reportSheet(const DbGrid* grid)
 {
     Sheet sheet = Sheet::fromGrid(grid);
     Dataset* rows = grid->dataset();
-    const int column = rows && rows->isOpen() ? rows->columnIndex(QStringLiteral("is_total")) : -1;
-    if (column >= 0)
-        sheet.boldRow = [rows, column](int row) { return rows->valueAt(row, column).toBool(); };
+    sheet.boldRow = [rows](int row) { return isTotal(rows, row); };
     return sheet;
 }
 

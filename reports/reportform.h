@@ -4,7 +4,9 @@
 #include <QDate>
 #include <QDialog>
 
+class Dataset;
 class DbGrid;
+struct GridColumn;
 class QBoxLayout;
 class QLayout;
 class QPushButton;
@@ -46,6 +48,8 @@ protected:
     void finish(QLayout* inputs, QLayout* body, std::initializer_list<QWidget*> extraButtons = {});
 
     virtual void setDefaults() {}
+    // False, with the message, when the period ends before it begins.
+    static bool checkPeriod(const QDate& from, const QDate& to);
     // Reads the report from the database with the inputs as they are; throws on failure.
     virtual void build() = 0;
     // What goes on paper besides the heading: the main list by default, landscape or not, a picture.
@@ -53,6 +57,11 @@ protected:
     virtual bool printedLandscape() const { return false; }
     virtual QImage printedPicture() const { return {}; }
 };
+
+// A report's list over `rows`: named, its titles bold, as wide as its columns and `height` high,
+// its totals row (the query's is_total) shaded.
+DbGrid* reportGrid(QWidget* parent, const char* name, const QString& caption, Dataset* rows,
+                   const QVector<GridColumn>& columns, int height);
 
 // The sheet of a report's list, its totals row (the query's is_total) printed bold.
 Sheet reportSheet(const DbGrid* grid);

@@ -1,5 +1,6 @@
 #include "reports/sheetfiles.h"
 #include "data/decimal.h"
+#include "data/sqltext.h"
 #include "reports/sheet.h"
 
 #include <QDate>
@@ -27,15 +28,9 @@ CellKind kindOf(const QVariant& v)
         return CellKind::Empty;
     if (isDecimal(v))
         return v.value<Decimal>().isFinite() ? CellKind::Number : CellKind::Text;
+    if (sql::isNumber(v))
+        return CellKind::Number;
     switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float: return CellKind::Number;
     case QMetaType::QDate: return CellKind::Date;
     case QMetaType::QDateTime: return CellKind::DateTime;
     default: return CellKind::Text; // texts, and flags as the grid shows them ("Да", "Нет")

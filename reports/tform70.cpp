@@ -19,7 +19,10 @@ const char* const TForm70::kTimesheetSql =
 
 namespace {
 
+constexpr int kNameWidth = 240;
 constexpr int kDayWidth = 30;
+constexpr int kHoursWidth = 50;
+constexpr int kDaysWidth = 44;
 const QColor kWeekend(224, 224, 224);
 const QColor kMarked(255, 170, 170);
 
@@ -68,14 +71,13 @@ TForm70::TForm70(QWidget* parent) : ReportForm("Form70", QStringLiteral("Таб�
     for (int i = 0; i < kShifts.size(); ++i)
         ComboBox2->addItem(kShifts[i], i < 4 ? i + 1 : 0);
 
-    DBGrid1 = formkit::named(new DbGrid(this), "DBGrid1");
-    DBGrid1->setAccessibleName(QStringLiteral("Табель"));
-    DBGrid1->setDataset(timesheet);
+    // As wide as the longest month.
+    QVector<GridColumn> longest{{QStringLiteral("fio"), {}, kNameWidth}};
+    for (int day = 1; day <= 31; ++day)
+        longest.append({QStringLiteral("d%1").arg(day), {}, kDayWidth});
+    longest << GridColumn{QStringLiteral("hours"), {}, kHoursWidth} << GridColumn{QStringLiteral("days"), {}, kDaysWidth};
+    DBGrid1 = reportGrid(this, "DBGrid1", QStringLiteral("Табель"), timesheet, longest, 520);
     DBGrid1->setItemDelegate(new TimesheetDelegate(this, DBGrid1));
-    DBGrid1->setFixedSize(14 + 240 + 31 * kDayWidth + 50 + 44 + 24, 520);
-    QFont titleFont = DBGrid1->font();
-    titleFont.setBold(true);
-    DBGrid1->setTitleFont(titleFont);
 
     Label4 = formkit::named(new QLabel(QStringLiteral("Серым отмечены выходные дни, красным — дни, в которые часы табеля "
                                                       "не равны сумме часов по записям журнала."),
@@ -117,11 +119,11 @@ void TForm70::build()
     m_shift = shift;
 
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    QVector<GridColumn> columns{{QStringLiteral("fio"), QStringLiteral("Фамилия И.О."), 240}};
+    QVector<GridColumn> columns{{QStringLiteral("fio"), QStringLiteral("Фамилия И.О."), kNameWidth}};
     for (int day = 1; day <= m_month.daysInMonth(); ++day)
         columns.append({QStringLiteral("d%1").arg(day), QString::number(day), kDayWidth, right});
-    columns.append({QStringLiteral("hours"), QStringLiteral("Часы"), 50, right});
-    columns.append({QStringLiteral("days"), QStringLiteral("Дни"), 44, right});
+    columns.append({QStringLiteral("hours"), QStringLiteral("Часы"), kHoursWidth, right});
+    columns.append({QStringLiteral("days"), QStringLiteral("Дни"), kDaysWidth, right});
     DBGrid1->setColumns(columns);
     timesheet->open();
 }

@@ -50,18 +50,7 @@ TForm71::TForm71(QWidget* parent) : ReportForm("Form71", QStringLiteral("Сде�
     LCB_department->setLookup(departments, QStringLiteral("id"), QStringLiteral("s_caption"));
     LCB_department->setMinimumWidth(220);
 
-    DBGrid1 = formkit::named(new DbGrid(this), "DBGrid1");
-    DBGrid1->setAccessibleName(QStringLiteral("Сдельная оплата"));
-    DBGrid1->setDataset(piecework);
-    DBGrid1->setColumns(columns());
-    QFont titleFont = DBGrid1->font();
-    titleFont.setBold(true);
-    DBGrid1->setTitleFont(titleFont);
-    DBGrid1->setRowColor([this](int row) {
-        const int column = piecework->columnIndex(QStringLiteral("is_total"));
-        return column >= 0 && piecework->valueAt(row, column).toBool() ? QColor(235, 235, 235) : QColor();
-    });
-    DBGrid1->setFixedSize(14 + 250 + 180 + 70 + 95 + 60 + 60 + 110 + 24, 480);
+    DBGrid1 = reportGrid(this, "DBGrid1", QStringLiteral("Сдельная оплата"), piecework, columns(), 480);
     on(DBGrid1, &DbGrid::rowDoubleClicked, this, &TForm71::DBGrid1DblClick);
 
     Button6 = formkit::button("Button6", QStringLiteral("Работы"), this);
@@ -99,6 +88,8 @@ void TForm71::build()
         departments->open();
         LCB_department->setKeyValue(0);
     }
+    if (!checkPeriod(DateT1->date(), DateT2->date()))
+        return;
     m_from = DateT1->date();
     m_to = DateT2->date();
     m_department = LCB_department->keyOrZero() ? LCB_department->currentText() : QString();

@@ -42,12 +42,7 @@ TForm72::TForm72(QWidget* parent) : ReportForm("Form72", QStringLiteral("Раб�
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    DBGrid1 = formkit::named(new DbGrid(this), "DBGrid1");
-    DBGrid1->setAccessibleName(QStringLiteral("Работы за период"));
-    DBGrid1->setDataset(records);
-    DBGrid1->setColumns(columns());
-    DBGrid1->setTitleFont(bold);
-    DBGrid1->setFixedSize(14 + 80 + 50 + 230 + 150 + 70 + 50 + 50 + 70 + 85 + 60 + 37 + 24, 440);
+    DBGrid1 = reportGrid(this, "DBGrid1", QStringLiteral("Работы за период"), records, columns(), 440);
     Button1->hide(); // the records of the worker chosen in the piecework report, nothing to choose here
 
     auto* inputs = new QHBoxLayout;

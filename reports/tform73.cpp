@@ -52,33 +52,6 @@ QVector<GridColumn> receivedColumns()
     };
 }
 
-// Totals rows shaded, the same in both lists.
-void shadeTotals(DbGrid* grid, Query* query)
-{
-    grid->setRowColor([query](int row) {
-        const int column = query->columnIndex(QStringLiteral("is_total"));
-        return column >= 0 && query->valueAt(row, column).toBool() ? QColor(235, 235, 235) : QColor();
-    });
-}
-
-DbGrid* reportGrid(QWidget* parent, const char* name, const QString& caption, Query* query,
-                   const QVector<GridColumn>& columns, int height)
-{
-    auto* grid = formkit::named(new DbGrid(parent), name);
-    grid->setAccessibleName(caption);
-    grid->setDataset(query);
-    grid->setColumns(columns);
-    QFont titleFont = grid->font();
-    titleFont.setBold(true);
-    grid->setTitleFont(titleFont);
-    int width = 14 + 24;
-    for (const GridColumn& c : columns)
-        width += c.width;
-    grid->setFixedSize(width, height);
-    shadeTotals(grid, query);
-    return grid;
-}
-
 } // namespace
 
 TForm73::TForm73(QWidget* parent) : ReportForm("Form73", QStringLiteral("Выпуск продукции (73)"), parent)
@@ -137,6 +110,8 @@ void TForm73::setDefaults()
 
 void TForm73::build()
 {
+    if (!checkPeriod(DateT1->date(), DateT2->date()))
+        return;
     m_from = DateT1->date();
     m_to = DateT2->date();
     for (Query* q : {operations, received, daily}) {

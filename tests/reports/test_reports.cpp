@@ -170,6 +170,22 @@ private slots:
         QCOMPARE(gridRows(form->DBGrid1, {"fio", "records", "pieces", "defects", "hours", "pay"}), rows);
     }
 
+    // A period that ends before it begins is refused; the report stays as it was.
+    void reversedPeriod()
+    {
+        TForm71* form = Form71;
+        form->DateT1->setDate(QDate(2026, 3, 1));
+        form->DateT2->setDate(QDate(2026, 3, 31));
+        form->Button1->click();
+        form->DateT1->setDate(QDate(2026, 4, 1));
+        ModalDriver driver;
+        driver.answer();
+        form->Button1->click();
+        QCOMPARE(driver.messages(), QStringList{QStringLiteral("Начало периода позже его окончания!")});
+        QCOMPARE(form->DBGrid1->model()->rowCount(), 4);
+        QCOMPARE(form->reportPeriod(), QStringLiteral("Период с 01.03.2026 по 31.03.2026"));
+    }
+
     void pieceworkDrillDown()
     {
         TForm71* form = Form71;
