@@ -793,11 +793,12 @@ AS $$
     sheet AS (
         SELECT t.w_id, c.day, sum(c.hours) AS hours
           FROM accounts_dep.h_tabel t
-          CROSS JOIN LATERAL (VALUES (1, t.d1), (2, t.d2), (3, t.d3), (4, t.d4), (5, t.d5), (6, t.d6), (7, t.d7), (8, t.d8),
-                                  (9, t.d9), (10, t.d10), (11, t.d11), (12, t.d12), (13, t.d13), (14, t.d14), (15, t.d15),
-                                  (16, t.d16), (17, t.d17), (18, t.d18), (19, t.d19), (20, t.d20), (21, t.d21), (22,
-                                  t.d22), (23, t.d23), (24, t.d24), (25, t.d25), (26, t.d26), (27, t.d27), (28, t.d28),
-                                  (29, t.d29), (30, t.d30), (31, t.d31)) AS c(day, hours)
+          CROSS JOIN LATERAL (VALUES
+              (1, t.d1), (2, t.d2), (3, t.d3), (4, t.d4), (5, t.d5), (6, t.d6), (7, t.d7), (8, t.d8),
+              (9, t.d9), (10, t.d10), (11, t.d11), (12, t.d12), (13, t.d13), (14, t.d14), (15, t.d15), (16, t.d16),
+              (17, t.d17), (18, t.d18), (19, t.d19), (20, t.d20), (21, t.d21), (22, t.d22), (23, t.d23), (24, t.d24),
+              (25, t.d25), (26, t.d26), (27, t.d27), (28, t.d28), (29, t.d29), (30, t.d30), (31, t.d31)
+          ) AS c(day, hours)
          WHERE t.year = p_year AND t.month = p_month AND (p_smena = 0 OR t.smena = p_smena)
          GROUP BY t.w_id, c.day
     ),
@@ -841,23 +842,30 @@ AS $$
         HAVING sum(g.hours) <> 0 OR bit_or(1 << (g.day - 1)) FILTER (WHERE g.hours <> g.record_hours) IS NOT NULL
     )
     SELECT p.w_id, coalesce(pe.s_caption, '№ ' || p.w_id)::varchar,
-           nullif(p.d1, 0)::integer, nullif(p.d2, 0)::integer, nullif(p.d3, 0)::integer, nullif(p.d4, 0)::integer, nullif(p.d5, 0)::integer,
-           nullif(p.d6, 0)::integer, nullif(p.d7, 0)::integer, nullif(p.d8, 0)::integer, nullif(p.d9, 0)::integer, nullif(p.d10, 0)::integer,
-           nullif(p.d11, 0)::integer, nullif(p.d12, 0)::integer, nullif(p.d13, 0)::integer, nullif(p.d14, 0)::integer, nullif(p.d15, 0)::integer,
-           nullif(p.d16, 0)::integer, nullif(p.d17, 0)::integer, nullif(p.d18, 0)::integer, nullif(p.d19, 0)::integer, nullif(p.d20, 0)::integer,
-           nullif(p.d21, 0)::integer, nullif(p.d22, 0)::integer, nullif(p.d23, 0)::integer, nullif(p.d24, 0)::integer, nullif(p.d25, 0)::integer,
-           nullif(p.d26, 0)::integer, nullif(p.d27, 0)::integer, nullif(p.d28, 0)::integer, nullif(p.d29, 0)::integer, nullif(p.d30, 0)::integer,
+           nullif(p.d1, 0)::integer, nullif(p.d2, 0)::integer, nullif(p.d3, 0)::integer, nullif(p.d4, 0)::integer,
+           nullif(p.d5, 0)::integer, nullif(p.d6, 0)::integer, nullif(p.d7, 0)::integer, nullif(p.d8, 0)::integer,
+           nullif(p.d9, 0)::integer, nullif(p.d10, 0)::integer, nullif(p.d11, 0)::integer, nullif(p.d12, 0)::integer,
+           nullif(p.d13, 0)::integer, nullif(p.d14, 0)::integer, nullif(p.d15, 0)::integer, nullif(p.d16, 0)::integer,
+           nullif(p.d17, 0)::integer, nullif(p.d18, 0)::integer, nullif(p.d19, 0)::integer, nullif(p.d20, 0)::integer,
+           nullif(p.d21, 0)::integer, nullif(p.d22, 0)::integer, nullif(p.d23, 0)::integer, nullif(p.d24, 0)::integer,
+           nullif(p.d25, 0)::integer, nullif(p.d26, 0)::integer, nullif(p.d27, 0)::integer, nullif(p.d28, 0)::integer,
+           nullif(p.d29, 0)::integer, nullif(p.d30, 0)::integer,
            nullif(p.d31, 0)::integer,
            p.hours::integer, p.days::integer, p.marks, false
       FROM per_worker p
       LEFT JOIN cmn_contractor.person pe ON pe.id = p.w_id
     UNION ALL
     SELECT NULL, 'Итого'::varchar,
-           nullif(sum(p.d1), 0)::integer, nullif(sum(p.d2), 0)::integer, nullif(sum(p.d3), 0)::integer, nullif(sum(p.d4), 0)::integer, nullif(sum(p.d5), 0)::integer, nullif(sum(p.d6), 0)::integer,
-           nullif(sum(p.d7), 0)::integer, nullif(sum(p.d8), 0)::integer, nullif(sum(p.d9), 0)::integer, nullif(sum(p.d10), 0)::integer, nullif(sum(p.d11), 0)::integer, nullif(sum(p.d12), 0)::integer,
-           nullif(sum(p.d13), 0)::integer, nullif(sum(p.d14), 0)::integer, nullif(sum(p.d15), 0)::integer, nullif(sum(p.d16), 0)::integer, nullif(sum(p.d17), 0)::integer, nullif(sum(p.d18), 0)::integer,
-           nullif(sum(p.d19), 0)::integer, nullif(sum(p.d20), 0)::integer, nullif(sum(p.d21), 0)::integer, nullif(sum(p.d22), 0)::integer, nullif(sum(p.d23), 0)::integer, nullif(sum(p.d24), 0)::integer,
-           nullif(sum(p.d25), 0)::integer, nullif(sum(p.d26), 0)::integer, nullif(sum(p.d27), 0)::integer, nullif(sum(p.d28), 0)::integer, nullif(sum(p.d29), 0)::integer, nullif(sum(p.d30), 0)::integer,
+           nullif(sum(p.d1), 0)::integer, nullif(sum(p.d2), 0)::integer, nullif(sum(p.d3), 0)::integer,
+           nullif(sum(p.d4), 0)::integer, nullif(sum(p.d5), 0)::integer, nullif(sum(p.d6), 0)::integer,
+           nullif(sum(p.d7), 0)::integer, nullif(sum(p.d8), 0)::integer, nullif(sum(p.d9), 0)::integer,
+           nullif(sum(p.d10), 0)::integer, nullif(sum(p.d11), 0)::integer, nullif(sum(p.d12), 0)::integer,
+           nullif(sum(p.d13), 0)::integer, nullif(sum(p.d14), 0)::integer, nullif(sum(p.d15), 0)::integer,
+           nullif(sum(p.d16), 0)::integer, nullif(sum(p.d17), 0)::integer, nullif(sum(p.d18), 0)::integer,
+           nullif(sum(p.d19), 0)::integer, nullif(sum(p.d20), 0)::integer, nullif(sum(p.d21), 0)::integer,
+           nullif(sum(p.d22), 0)::integer, nullif(sum(p.d23), 0)::integer, nullif(sum(p.d24), 0)::integer,
+           nullif(sum(p.d25), 0)::integer, nullif(sum(p.d26), 0)::integer, nullif(sum(p.d27), 0)::integer,
+           nullif(sum(p.d28), 0)::integer, nullif(sum(p.d29), 0)::integer, nullif(sum(p.d30), 0)::integer,
            nullif(sum(p.d31), 0)::integer,
            coalesce(sum(p.hours), 0)::integer, coalesce(sum(p.days), 0)::integer,
            coalesce(bit_or(p.marks), 0), true
