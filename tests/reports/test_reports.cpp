@@ -176,6 +176,7 @@ private slots:
         TForm71* form = Form71;
         form->DateT1->setDate(QDate(2026, 3, 1));
         form->DateT2->setDate(QDate(2026, 3, 31));
+        form->LCB_department->setKeyValue(0);
         form->Button1->click();
         form->DateT1->setDate(QDate(2026, 4, 1));
         ModalDriver driver;
