@@ -1,5 +1,7 @@
 #include "reports/reportform.h"
+#include "data/datamodule6.h"
 #include "data/datasetmodel.h"
+#include "ui/datepicker.h"
 #include "reports/gridexport.h"
 #include "reports/sheet.h"
 #include "data/dataset.h"
@@ -101,6 +103,32 @@ void ReportForm::Button4Click()
 void ReportForm::Button5Click()
 {
     reject();
+}
+
+Query* ReportForm::ownQuery(const char* name, const char* sql)
+{
+    auto* query = new Query(DataModule6->ADO_DB, QString::fromUtf8(sql), this);
+    query->setObjectName(QString::fromLatin1(name));
+    return query;
+}
+
+QHBoxLayout* ReportForm::periodInputs(DatePicker*& from, DatePicker*& to)
+{
+    from = formkit::named(new DatePicker(this), "DateT1");
+    to = formkit::named(new DatePicker(this), "DateT2");
+    auto* row = new QHBoxLayout;
+    row->addWidget(formkit::labelFor(from, QStringLiteral("С:"), "Label1"));
+    row->addWidget(from);
+    row->addWidget(formkit::labelFor(to, QStringLiteral("по:"), "Label2"));
+    row->addWidget(to);
+    return row;
+}
+
+void ReportForm::setCurrentMonth(DatePicker* from, DatePicker* to)
+{
+    const QDate today = QDate::currentDate();
+    from->setDate(firstOfMonth(today));
+    to->setDate(lastOfMonth(today));
 }
 
 bool ReportForm::checkPeriod(const QDate& from, const QDate& to)

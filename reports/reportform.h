@@ -5,7 +5,10 @@
 #include <QDialog>
 
 class Dataset;
+class DatePicker;
 class DbGrid;
+class QHBoxLayout;
+class Query;
 struct GridColumn;
 class QBoxLayout;
 class QLayout;
@@ -48,6 +51,12 @@ protected:
     void finish(QLayout* inputs, QLayout* body, std::initializer_list<QWidget*> extraButtons = {});
 
     virtual void setDefaults() {}
+    // A query of the screen's own, named as the screen calls it.
+    Query* ownQuery(const char* name, const char* sql);
+    // The period's inputs "С:" DateT1 and "по:" DateT2 (labels Label1, Label2) in a row, and
+    // their default: the current month.
+    QHBoxLayout* periodInputs(DatePicker*& from, DatePicker*& to);
+    static void setCurrentMonth(DatePicker* from, DatePicker* to);
     // False, with the message, when the period ends before it begins.
     static bool checkPeriod(const QDate& from, const QDate& to);
     // Reads the report from the database with the inputs as they are; throws on failure.

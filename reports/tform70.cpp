@@ -54,8 +54,7 @@ private:
 
 TForm70::TForm70(QWidget* parent) : ReportForm("Form70", QStringLiteral("Табель за месяц (70)"), parent)
 {
-    timesheet = new Query(DataModule6->ADO_DB, QString::fromUtf8(kTimesheetSql), this);
-    timesheet->setObjectName(QStringLiteral("timesheet"));
+    timesheet = ownQuery("timesheet", kTimesheetSql);
 
     ComboBox1 = formkit::named(new QComboBox(this), "ComboBox1");
     const QLocale ru(QLocale::Russian, QLocale::Russia);

@@ -39,13 +39,10 @@ QVector<GridColumn> columns()
 
 TForm71::TForm71(QWidget* parent) : ReportForm("Form71", QStringLiteral("Сдельная оплата (71)"), parent)
 {
-    piecework = new Query(DataModule6->ADO_DB, QString::fromUtf8(kPieceworkSql), this);
-    piecework->setObjectName(QStringLiteral("piecework"));
-    departments = new Query(DataModule6->ADO_DB, QString::fromUtf8(kDepartmentsSql), this);
-    departments->setObjectName(QStringLiteral("departments"));
+    piecework = ownQuery("piecework", kPieceworkSql);
+    departments = ownQuery("departments", kDepartmentsSql);
 
-    DateT1 = formkit::named(new DatePicker(this), "DateT1");
-    DateT2 = formkit::named(new DatePicker(this), "DateT2");
+    QHBoxLayout* inputs = periodInputs(DateT1, DateT2);
     LCB_department = formkit::named(new LookupCombo(this), "LCB_department");
     LCB_department->setLookup(departments, QStringLiteral("id"), QStringLiteral("s_caption"));
     LCB_department->setMinimumWidth(220);
@@ -59,11 +56,6 @@ TForm71::TForm71(QWidget* parent) : ReportForm("Form71", QStringLiteral("Сде�
     Label4 = formkit::named(new QLabel(QStringLiteral("Двойной щелчок по строке или «Работы» — записи работника за период."), this),
                             "Label4");
 
-    auto* inputs = new QHBoxLayout;
-    inputs->addWidget(formkit::labelFor(DateT1, QStringLiteral("С:"), "Label1"));
-    inputs->addWidget(DateT1);
-    inputs->addWidget(formkit::labelFor(DateT2, QStringLiteral("по:"), "Label2"));
-    inputs->addWidget(DateT2);
     inputs->addWidget(formkit::labelFor(LCB_department, QStringLiteral("Подразделение:"), "Label3"));
     inputs->addWidget(LCB_department);
     auto* body = new QVBoxLayout;
@@ -74,9 +66,7 @@ TForm71::TForm71(QWidget* parent) : ReportForm("Form71", QStringLiteral("Сде�
 
 void TForm71::setDefaults()
 {
-    const QDate today = QDate::currentDate();
-    DateT1->setDate(firstOfMonth(today));
-    DateT2->setDate(lastOfMonth(today));
+    setCurrentMonth(DateT1, DateT2);
     departments->close();
     departments->open();
     LCB_department->setKeyValue(0);

@@ -36,8 +36,7 @@ QVector<GridColumn> columns()
 
 TForm72::TForm72(QWidget* parent) : ReportForm("Form72", QStringLiteral("Работы за период (72)"), parent)
 {
-    records = new Query(DataModule6->ADO_DB, QString::fromUtf8(kRecordsSql), this);
-    records->setObjectName(QStringLiteral("records"));
+    records = ownQuery("records", kRecordsSql);
     Label1 = formkit::named(new QLabel(this), "Label1");
     QFont bold = Label1->font();
     bold.setBold(true);

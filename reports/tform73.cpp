@@ -56,15 +56,11 @@ QVector<GridColumn> receivedColumns()
 
 TForm73::TForm73(QWidget* parent) : ReportForm("Form73", QStringLiteral("Выпуск продукции (73)"), parent)
 {
-    operations = new Query(DataModule6->ADO_DB, QString::fromUtf8(kOperationsSql), this);
-    operations->setObjectName(QStringLiteral("operations"));
-    received = new Query(DataModule6->ADO_DB, QString::fromUtf8(kReceivedSql), this);
-    received->setObjectName(QStringLiteral("received"));
-    daily = new Query(DataModule6->ADO_DB, QString::fromUtf8(kDailySql), this);
-    daily->setObjectName(QStringLiteral("daily"));
+    operations = ownQuery("operations", kOperationsSql);
+    received = ownQuery("received", kReceivedSql);
+    daily = ownQuery("daily", kDailySql);
 
-    DateT1 = formkit::named(new DatePicker(this), "DateT1");
-    DateT2 = formkit::named(new DatePicker(this), "DateT2");
+    QHBoxLayout* inputs = periodInputs(DateT1, DateT2);
     DBGrid1 = reportGrid(this, "DBGrid1", QStringLiteral("Выпуск по операциям"), operations, operationColumns(), 330);
     DBGrid2 = reportGrid(this, "DBGrid2", QStringLiteral("Принято на склад"), received, receivedColumns(), 330);
 
@@ -81,11 +77,6 @@ TForm73::TForm73(QWidget* parent) : ReportForm("Form73", QStringLiteral("Вып�
     Label3 = formkit::named(new QLabel(QStringLiteral("Выпуск по изделиям и операциям"), this), "Label3");
     Label4 = formkit::named(new QLabel(QStringLiteral("Готовая продукция, принятая на склад"), this), "Label4");
 
-    auto* inputs = new QHBoxLayout;
-    inputs->addWidget(formkit::labelFor(DateT1, QStringLiteral("С:"), "Label1"));
-    inputs->addWidget(DateT1);
-    inputs->addWidget(formkit::labelFor(DateT2, QStringLiteral("по:"), "Label2"));
-    inputs->addWidget(DateT2);
     auto* lists = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(Label3);
@@ -103,9 +94,7 @@ TForm73::TForm73(QWidget* parent) : ReportForm("Form73", QStringLiteral("Вып�
 
 void TForm73::setDefaults()
 {
-    const QDate today = QDate::currentDate();
-    DateT1->setDate(firstOfMonth(today));
-    DateT2->setDate(lastOfMonth(today));
+    setCurrentMonth(DateT1, DateT2);
 }
 
 void TForm73::build()
