@@ -51,6 +51,10 @@ void applyRules(const QString& login, bool mayEmptyDatabase)
     const QString readOnly = why(login, QStringLiteral("записи журнала добавляют и изменяют другие пользователи"));
     allow(Form45->Button1, mayEdit, readOnly);
     allow(Form45->Button2, mayEdit, readOnly);
+    // "Отчёты" → "Сдельная оплата": pay figures are not for the restricted level.
+    Form1->N41->setEnabled(seesPay(login));
+    Form1->N41->setToolTip(seesPay(login) ? QString() : why(login, QStringLiteral("сдельная оплата ему не показывается")));
+    Form1->N41->setStatusTip(Form1->N41->toolTip());
 
     // Every state is set, not only the restricted ones, so the result depends on the login alone.
     const QString viewOnly = why(login, QStringLiteral("журнал открыт только для просмотра смены, выбранной при входе"));
@@ -67,6 +71,11 @@ void applyRules(const QString& login, bool mayEmptyDatabase)
 bool setsJournalCaption(const QString& login)
 {
     return login != kEconom;
+}
+
+bool seesPay(const QString& login)
+{
+    return !viewsOnly(login);
 }
 
 } // namespace accessrules

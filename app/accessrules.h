@@ -17,4 +17,8 @@ void applyRules(const QString& login, bool mayEmptyDatabase = true);
 // Whether the login replaces the journal's caption with the connection's description.
 bool setsJournalCaption(const QString& login);
 
+// Whether the login sees pay figures in the reports: every login but vorlen, kasmit and ostrel
+// (the database gives the same answer by their access level).
+bool seesPay(const QString& login);
+
 } // namespace accessrules

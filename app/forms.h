@@ -97,6 +97,10 @@ class TForm59; // materials demand (orders/tform59.h)
 class TForm60; // purchase requests list (purchasing/tform60.h)
 class TForm61; // purchase request dialog (purchasing/tform61.h)
 class TForm303; // second inventory items picker (items/tform303.h)
+class TForm70; // monthly timesheet report (reports/tform70.h)
+class TForm71; // piecework pay report (reports/tform71.h)
+class TForm72; // a worker's records of a period, from the piecework report (reports/tform72.h)
+class TForm73; // production output report (reports/tform73.h)
 
 extern TForm1* Form1;
 extern FormRef<TForm2> Form2;
@@ -144,3 +148,7 @@ extern FormRef<TForm59> Form59;
 extern FormRef<TForm60> Form60;
 extern FormRef<TForm61> Form61;
 extern FormRef<TForm303> Form303;
+extern FormRef<TForm70> Form70;
+extern FormRef<TForm71> Form71;
+extern FormRef<TForm72> Form72;
+extern FormRef<TForm73> Form73;

@@ -39,6 +39,10 @@
 #include "orders/tform59.h"
 #include "purchasing/tform60.h"
 #include "purchasing/tform61.h"
+#include "reports/tform70.h"
+#include "reports/tform71.h"
+#include "reports/tform72.h"
+#include "reports/tform73.h"
 #include "shopfloor/tform11.h"
 #include "shopfloor/tform45.h"
 #include "ui/messages.h"
@@ -118,8 +122,8 @@ void create(T*& form)
 // Form2, Form3, Form4, Form5, Form7, Form8, Form9, Form10, Form11, Form14, Form26, Form27,
 // Form28, Form29, Form30, Form31, Form32, Form33, Form34, Form35, Form36, Form37, Form38,
 // Form39, Form40, Form41, Form42, Form43, Form44, Form45, Form46, Form47, Form48, Form50,
-// Form51, Form303, Form53, Form54, Form55, Form57, Form58, Form59, Form60, Form61;
-// a screen joins with one line at its place.
+// Form51, Form303, Form53, Form54, Form55, Form57, Form58, Form59, Form60, Form61, then the
+// reports Form70, Form71, Form72, Form73; a screen joins with one line at its place.
 void createScreens()
 {
     create(Form2);
@@ -166,6 +170,10 @@ void createScreens()
     create(Form59);
     create(Form60);
     create(Form61);
+    create(Form70);
+    create(Form71);
+    create(Form72);
+    create(Form73);
 }
 
 } // namespace

@@ -19,6 +19,9 @@
 #include "orders/tform55.h"
 #include "orders/tform59.h"
 #include "purchasing/tform60.h"
+#include "reports/tform70.h"
+#include "reports/tform71.h"
+#include "reports/tform73.h"
 #include "shopfloor/tform45.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
@@ -134,6 +137,11 @@ void TForm1::buildMenu()
     QMenu* marketing = menu("MenuMarketing", QStringLiteral("Маркетинг"));
     N17 = item(marketing, "N17", QStringLiteral("Заявки"), &TForm1::N17Click);
 
+    QMenu* reports = menu("MenuReports", QStringLiteral("Отчёты"));
+    N40 = item(reports, "N40", QStringLiteral("Табель за месяц"), &TForm1::N40Click);
+    N41 = item(reports, "N41", QStringLiteral("Сдельная оплата"), &TForm1::N41Click);
+    N42 = item(reports, "N42", QStringLiteral("Выпуск продукции"), &TForm1::N42Click);
+
     QMenu* base = menu("MenuBase", QStringLiteral("База"));
     N28 = item(base, "N28", QStringLiteral("Очистить базу"), &TForm1::N28Click);
 
@@ -241,6 +249,21 @@ void TForm1::N18Click()
 void TForm1::N17Click()
 {
     Form41->runOrders();
+}
+
+void TForm1::N40Click()
+{
+    Form70->runFromMenu();
+}
+
+void TForm1::N41Click()
+{
+    Form71->runFromMenu();
+}
+
+void TForm1::N42Click()
+{
+    Form73->runFromMenu();
 }
 
 QString TForm1::clearDatabaseSql()

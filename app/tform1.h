@@ -46,6 +46,9 @@ public:
     QAction* N26 = nullptr; // Производство / Заявки
     QAction* N27 = nullptr; // Производство / Табель
     QAction* N17 = nullptr; // Маркетинг / Заявки
+    QAction* N40 = nullptr; // Отчёты / Табель за месяц
+    QAction* N41 = nullptr; // Отчёты / Сдельная оплата (pay: not for every login)
+    QAction* N42 = nullptr; // Отчёты / Выпуск продукции
     QAction* N28 = nullptr; // База / Очистить базу
     QAction* N5 = nullptr;  // Выход
 
@@ -72,6 +75,9 @@ public:
     void N26Click();
     void N18Click(); // "Табель"
     void N17Click();
+    void N40Click();
+    void N41Click();
+    void N42Click();
     void N28Click();
     void N5Click();
     void Button1Click();

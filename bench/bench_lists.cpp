@@ -6,6 +6,7 @@
 // several sizes and puts the ratios together.
 #include "data/datamodule6.h"
 #include "data/dataset.h"
+#include "procmemory.h"
 #include "support/testdb.h"
 #include "ui/dbgrid.h"
 
@@ -42,23 +43,6 @@ double medianMs(int runs, const std::function<void()>& step, const std::function
     return median(times);
 }
 
-qint64 procStatus(const char* key) // kB
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 QString psql()
 {

@@ -6,7 +6,8 @@
 # Then the start-up: the login window painted and answering, against a bare dialog with two
 # line edits, each a fresh process, medians of 5. Last the user actions at their default sizes:
 # a raw-material acceptance and a reserve against 100 000 stock rows, a work record save against
-# 100 000 work records, and the production overviews with 20 000 order lines.
+# 100 000 work records, and the production overviews with 20 000 order lines. Then the export of a
+# list of 100 000 rows (XLSX and CSV) and the reports of a month with 100 000 work records.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=${ZORVEK_BENCH_PGPORT:-55461}
@@ -14,7 +15,7 @@ dir="$PWD/build-bench/bench-pg"
 sizes=("${@:-10000 100000 300000}")
 read -r -a sizes <<<"${sizes[*]}"
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVEK_BENCHMARKS=ON -DBUILD_TESTING=ON >/dev/null
-cmake --build build-bench -j"$(nproc)" --target bench_lists bench_startup bench_acceptance bench_reserve bench_worksave bench_orders >/dev/null
+cmake --build build-bench -j"$(nproc)" --target bench_lists bench_startup bench_acceptance bench_reserve bench_worksave bench_orders bench_reports >/dev/null
 tests/support/pg_test_cluster.sh start "$dir" "$port" >/dev/null
 trap 'tests/support/pg_test_cluster.sh stop "$dir" "$port" >/dev/null' EXIT
 export QT_QPA_PLATFORM=offscreen ZORVEK_TEST_PGHOST=127.0.0.1 ZORVEK_TEST_PGPORT=$port
@@ -40,7 +41,7 @@ for n in "${sizes[@]}"; do
 done
 echo "== start-up"
 build-bench/bench/bench_startup
-for b in bench_acceptance bench_reserve bench_worksave bench_orders; do
+for b in bench_acceptance bench_reserve bench_worksave bench_orders bench_reports; do
   echo "== $b"
   build-bench/bench/$b
 done

@@ -1071,3 +1071,265 @@ GRANT TRUNCATE ON ALL TABLES IN SCHEMA
 GRANT EXECUTE ON FUNCTION public.truncate_tables(text) TO zorvek_admins;
 -- The version row is theirs to keep, the decimal delimiter included.
 GRANT INSERT, UPDATE, DELETE ON public.ver TO zorvek_admins;
+
+------------------------------------------------------------------------------
+-- Reports: the monthly timesheet, piecework pay and production output.
+-- The report screens read these functions; what each access level may see is
+-- decided here as well as on the screens:
+--   * the timesheet (hours) and the output quantities: every login;
+--   * pay (the piecework report with its drill-down): full and econom only;
+--   * the output's money columns (labour cost, cost of goods received) are
+--     NULL for a login that may not see pay (reports.sees_pay()).
+-- Kept in one block, after everything it reads, so that it can be rebuilt
+-- alone: the schema is dropped and made again.
+------------------------------------------------------------------------------
+
+DROP SCHEMA IF EXISTS reports CASCADE;
+CREATE SCHEMA reports;
+
+-- The pay of one work record as the production journal shows it ("Итого (р.)"):
+-- good pieces times the piece rate, rounded to kopecks. Reports add these up,
+-- so a report's sum equals the sum of the journal's column.
+CREATE FUNCTION reports.record_pay(p_kol_vo numeric, p_brak integer, p_cena numeric)
+RETURNS numeric
+LANGUAGE sql IMMUTABLE
+AS $$ SELECT round((p_kol_vo - p_brak) * p_cena, 2) $$;
+
+-- Whether the session's login may see pay figures: members of the full or the
+-- econom level (the administrators are members of full).
+CREATE FUNCTION reports.sees_pay()
+RETURNS boolean
+LANGUAGE sql STABLE
+AS $$
+    SELECT pg_has_role(current_user, 'zorvek_full', 'USAGE')
+        OR pg_has_role(current_user, 'zorvek_econom', 'USAGE')
+$$;
+
+-- Monthly timesheet of one shift (1-4), or of all shifts summed (0): a row per
+-- worker with the hours of each day from accounts_dep.h_tabel, the month's
+-- hours and days worked, and a last row of totals (is_total). `marks` has bit
+-- (day - 1) set where the timesheet's hours differ from the sum of that day's
+-- work records; a worker who has work records but no timesheet row is listed
+-- too, with every such day marked. Days after the month's end are left out.
+CREATE FUNCTION reports.timesheet(p_year integer, p_month integer, p_smena integer)
+RETURNS TABLE (
+    w_id integer, fio varchar,
+    d1 integer, d2 integer, d3 integer, d4 integer, d5 integer, d6 integer, d7 integer, d8 integer,
+    d9 integer, d10 integer, d11 integer, d12 integer, d13 integer, d14 integer, d15 integer, d16 integer,
+    d17 integer, d18 integer, d19 integer, d20 integer, d21 integer, d22 integer, d23 integer, d24 integer,
+    d25 integer, d26 integer, d27 integer, d28 integer, d29 integer, d30 integer, d31 integer,
+    hours integer, days integer, marks integer, is_total boolean)
+LANGUAGE sql STABLE
+AS $$
+    WITH bounds AS (
+        SELECT make_date(p_year, p_month, 1) AS first_day,
+               (make_date(p_year, p_month, 1) + interval '1 month')::date AS next_month
+    ),
+    sheet AS (
+        SELECT t.w_id, c.day, sum(c.hours) AS hours
+          FROM accounts_dep.h_tabel t
+          CROSS JOIN LATERAL (VALUES
+              (1, t.d1), (2, t.d2), (3, t.d3), (4, t.d4), (5, t.d5), (6, t.d6), (7, t.d7), (8, t.d8),
+              (9, t.d9), (10, t.d10), (11, t.d11), (12, t.d12), (13, t.d13), (14, t.d14), (15, t.d15), (16, t.d16),
+              (17, t.d17), (18, t.d18), (19, t.d19), (20, t.d20), (21, t.d21), (22, t.d22), (23, t.d23), (24, t.d24),
+              (25, t.d25), (26, t.d26), (27, t.d27), (28, t.d28), (29, t.d29), (30, t.d30), (31, t.d31)
+          ) AS c(day, hours)
+         WHERE t.year = p_year AND t.month = p_month AND (p_smena = 0 OR t.smena = p_smena)
+         GROUP BY t.w_id, c.day
+    ),
+    records AS (
+        SELECT s.w_id, extract(day FROM s.data)::integer AS day, sum(s.time) AS hours
+          FROM accounts_dep.smena s, bounds b
+         WHERE s.data >= b.first_day AND s.data < b.next_month
+           AND (p_smena = 0 OR s.smena = p_smena)
+         GROUP BY s.w_id, s.data
+    ),
+    g AS (
+        SELECT coalesce(sh.w_id, r.w_id) AS w_id, coalesce(sh.day, r.day) AS day,
+               coalesce(sh.hours, 0) AS hours, coalesce(r.hours, 0) AS record_hours
+          FROM sheet sh
+          FULL JOIN records r ON r.w_id = sh.w_id AND r.day = sh.day
+         WHERE coalesce(sh.day, r.day) <= (SELECT extract(day FROM b.next_month - 1)::integer FROM bounds b)
+    ),
+    per_worker AS (
+        SELECT g.w_id,
+           sum(g.hours) FILTER (WHERE g.day = 1) AS d1, sum(g.hours) FILTER (WHERE g.day = 2) AS d2,
+           sum(g.hours) FILTER (WHERE g.day = 3) AS d3, sum(g.hours) FILTER (WHERE g.day = 4) AS d4,
+           sum(g.hours) FILTER (WHERE g.day = 5) AS d5, sum(g.hours) FILTER (WHERE g.day = 6) AS d6,
+           sum(g.hours) FILTER (WHERE g.day = 7) AS d7, sum(g.hours) FILTER (WHERE g.day = 8) AS d8,
+           sum(g.hours) FILTER (WHERE g.day = 9) AS d9, sum(g.hours) FILTER (WHERE g.day = 10) AS d10,
+           sum(g.hours) FILTER (WHERE g.day = 11) AS d11, sum(g.hours) FILTER (WHERE g.day = 12) AS d12,
+           sum(g.hours) FILTER (WHERE g.day = 13) AS d13, sum(g.hours) FILTER (WHERE g.day = 14) AS d14,
+           sum(g.hours) FILTER (WHERE g.day = 15) AS d15, sum(g.hours) FILTER (WHERE g.day = 16) AS d16,
+           sum(g.hours) FILTER (WHERE g.day = 17) AS d17, sum(g.hours) FILTER (WHERE g.day = 18) AS d18,
+           sum(g.hours) FILTER (WHERE g.day = 19) AS d19, sum(g.hours) FILTER (WHERE g.day = 20) AS d20,
+           sum(g.hours) FILTER (WHERE g.day = 21) AS d21, sum(g.hours) FILTER (WHERE g.day = 22) AS d22,
+           sum(g.hours) FILTER (WHERE g.day = 23) AS d23, sum(g.hours) FILTER (WHERE g.day = 24) AS d24,
+           sum(g.hours) FILTER (WHERE g.day = 25) AS d25, sum(g.hours) FILTER (WHERE g.day = 26) AS d26,
+           sum(g.hours) FILTER (WHERE g.day = 27) AS d27, sum(g.hours) FILTER (WHERE g.day = 28) AS d28,
+           sum(g.hours) FILTER (WHERE g.day = 29) AS d29, sum(g.hours) FILTER (WHERE g.day = 30) AS d30,
+           sum(g.hours) FILTER (WHERE g.day = 31) AS d31,
+           sum(g.hours) AS hours,
+           count(*) FILTER (WHERE g.hours <> 0) AS days,
+           coalesce(bit_or(1 << (g.day - 1)) FILTER (WHERE g.hours <> g.record_hours), 0) AS marks
+          FROM g
+         GROUP BY g.w_id
+        HAVING sum(g.hours) <> 0 OR bit_or(1 << (g.day - 1)) FILTER (WHERE g.hours <> g.record_hours) IS NOT NULL
+    )
+    SELECT p.w_id, coalesce(pe.s_caption, '№ ' || p.w_id)::varchar,
+           nullif(p.d1, 0)::integer, nullif(p.d2, 0)::integer, nullif(p.d3, 0)::integer, nullif(p.d4, 0)::integer,
+           nullif(p.d5, 0)::integer, nullif(p.d6, 0)::integer, nullif(p.d7, 0)::integer, nullif(p.d8, 0)::integer,
+           nullif(p.d9, 0)::integer, nullif(p.d10, 0)::integer, nullif(p.d11, 0)::integer, nullif(p.d12, 0)::integer,
+           nullif(p.d13, 0)::integer, nullif(p.d14, 0)::integer, nullif(p.d15, 0)::integer, nullif(p.d16, 0)::integer,
+           nullif(p.d17, 0)::integer, nullif(p.d18, 0)::integer, nullif(p.d19, 0)::integer, nullif(p.d20, 0)::integer,
+           nullif(p.d21, 0)::integer, nullif(p.d22, 0)::integer, nullif(p.d23, 0)::integer, nullif(p.d24, 0)::integer,
+           nullif(p.d25, 0)::integer, nullif(p.d26, 0)::integer, nullif(p.d27, 0)::integer, nullif(p.d28, 0)::integer,
+           nullif(p.d29, 0)::integer, nullif(p.d30, 0)::integer,
+           nullif(p.d31, 0)::integer,
+           p.hours::integer, p.days::integer, p.marks, false
+      FROM per_worker p
+      LEFT JOIN cmn_contractor.person pe ON pe.id = p.w_id
+    UNION ALL
+    SELECT NULL, 'Итого'::varchar,
+           nullif(sum(p.d1), 0)::integer, nullif(sum(p.d2), 0)::integer, nullif(sum(p.d3), 0)::integer,
+           nullif(sum(p.d4), 0)::integer, nullif(sum(p.d5), 0)::integer, nullif(sum(p.d6), 0)::integer,
+           nullif(sum(p.d7), 0)::integer, nullif(sum(p.d8), 0)::integer, nullif(sum(p.d9), 0)::integer,
+           nullif(sum(p.d10), 0)::integer, nullif(sum(p.d11), 0)::integer, nullif(sum(p.d12), 0)::integer,
+           nullif(sum(p.d13), 0)::integer, nullif(sum(p.d14), 0)::integer, nullif(sum(p.d15), 0)::integer,
+           nullif(sum(p.d16), 0)::integer, nullif(sum(p.d17), 0)::integer, nullif(sum(p.d18), 0)::integer,
+           nullif(sum(p.d19), 0)::integer, nullif(sum(p.d20), 0)::integer, nullif(sum(p.d21), 0)::integer,
+           nullif(sum(p.d22), 0)::integer, nullif(sum(p.d23), 0)::integer, nullif(sum(p.d24), 0)::integer,
+           nullif(sum(p.d25), 0)::integer, nullif(sum(p.d26), 0)::integer, nullif(sum(p.d27), 0)::integer,
+           nullif(sum(p.d28), 0)::integer, nullif(sum(p.d29), 0)::integer, nullif(sum(p.d30), 0)::integer,
+           nullif(sum(p.d31), 0)::integer,
+           coalesce(sum(p.hours), 0)::integer, coalesce(sum(p.days), 0)::integer,
+           coalesce(bit_or(p.marks), 0), true
+      FROM per_worker p
+$$;
+
+-- Piecework pay of a period (dates inclusive, every shift), per worker: the
+-- number of work records, pieces made, defects, hours and pay; optionally only
+-- the workers of one department (0: all). A last row of totals (is_total).
+CREATE FUNCTION reports.piecework(p_from date, p_to date, p_department bigint)
+RETURNS TABLE (w_id integer, fio varchar, department varchar, records integer, pieces numeric,
+               defects integer, hours integer, pay numeric, is_total boolean)
+LANGUAGE sql STABLE
+AS $$
+    WITH per_worker AS (
+        SELECT s.w_id, count(*) AS records, trim_scale(sum(s.kol_vo)) AS pieces, sum(s.brak) AS defects,
+               sum(s.time) AS hours, sum(reports.record_pay(s.kol_vo, s.brak, s.cena)) AS pay
+          FROM accounts_dep.smena s
+          LEFT JOIN cmn_contractor.person pe ON pe.id = s.w_id
+         WHERE s.data BETWEEN p_from AND p_to
+           AND (p_department = 0 OR pe.id_department = p_department)
+         GROUP BY s.w_id
+    )
+    SELECT p.w_id, coalesce(pe.s_caption, '№ ' || p.w_id)::varchar, d.s_caption::varchar,
+           p.records::integer, p.pieces, p.defects::integer, p.hours::integer, p.pay, false
+      FROM per_worker p
+      LEFT JOIN cmn_contractor.person pe ON pe.id = p.w_id
+      LEFT JOIN cmn_department.department d ON d.id = pe.id_department AND d.id <> 0
+    UNION ALL
+    SELECT NULL, 'Итого'::varchar, NULL, coalesce(sum(p.records), 0)::integer, trim_scale(coalesce(sum(p.pieces), 0)),
+           coalesce(sum(p.defects), 0)::integer, coalesce(sum(p.hours), 0)::integer, coalesce(sum(p.pay), 0), true
+      FROM per_worker p
+$$;
+
+-- One worker's work records of a period, with the journal's figures: the
+-- drill-down of the piecework report.
+CREATE FUNCTION reports.piecework_records(p_from date, p_to date, p_w_id integer)
+RETURNS TABLE (id bigint, data date, smena integer, marka varchar, vid_oper varchar, kol_vo numeric,
+               brak integer, "time" integer, cena numeric, summa numeric, id_doc bigint, ok varchar)
+LANGUAGE sql STABLE
+AS $$
+    SELECT s.id, s.data, s.smena, ii.marka::varchar, ot.s_caption::varchar, s.kol_vo, s.brak, s.time,
+           s.cena, reports.record_pay(s.kol_vo, s.brak, s.cena), s.id_doc, s.ok::varchar
+      FROM accounts_dep.smena s
+      LEFT JOIN cmn_inventory_items.inventory_items ii ON ii.id = s.i_id
+      LEFT JOIN mnf_operation.operation o ON o.id = s.o_id
+      LEFT JOIN mnf_operation.operation_type ot ON ot.id = o.id_type
+     WHERE s.data BETWEEN p_from AND p_to AND s.w_id = p_w_id
+     ORDER BY s.data, s.smena, s.id
+$$;
+
+-- Production of a period per product and operation (in the process's order):
+-- the quantity made, the defects and the labour cost (the work records' pay,
+-- for logins that may see pay). A last row of totals (is_total).
+CREATE FUNCTION reports.output_operations(p_from date, p_to date)
+RETURNS TABLE (i_id integer, marka varchar, o_id integer, orderby integer, vid_oper varchar,
+               quantity numeric, defects integer, labour numeric, is_total boolean)
+LANGUAGE sql STABLE
+AS $$
+    WITH per_operation AS (
+        SELECT s.i_id, s.o_id, trim_scale(sum(s.kol_vo)) AS quantity, sum(s.brak) AS defects,
+               sum(reports.record_pay(s.kol_vo, s.brak, s.cena)) AS labour
+          FROM accounts_dep.smena s
+         WHERE s.data BETWEEN p_from AND p_to
+         GROUP BY s.i_id, s.o_id
+    )
+    SELECT p.i_id, coalesce(ii.marka, '№ ' || p.i_id)::varchar, p.o_id, o.orderby,
+           coalesce(ot.s_caption, '№ ' || p.o_id)::varchar, p.quantity, p.defects::integer,
+           CASE WHEN reports.sees_pay() THEN p.labour END, false
+      FROM per_operation p
+      LEFT JOIN cmn_inventory_items.inventory_items ii ON ii.id = p.i_id
+      LEFT JOIN mnf_operation.operation o ON o.id = p.o_id
+      LEFT JOIN mnf_operation.operation_type ot ON ot.id = o.id_type
+    UNION ALL
+    SELECT NULL, 'Итого'::varchar, NULL, NULL, NULL, trim_scale(coalesce(sum(p.quantity), 0)),
+           coalesce(sum(p.defects), 0)::integer,
+           CASE WHEN reports.sees_pay() THEN coalesce(sum(p.labour), 0) END, true
+      FROM per_operation p
+$$;
+
+-- Pieces finished per day of a period: work recorded on the last operation of
+-- its process (the one that completes an order line), with its defects. Only
+-- days with such work are returned.
+CREATE FUNCTION reports.output_daily(p_from date, p_to date)
+RETURNS TABLE (data date, finished numeric, defects integer)
+LANGUAGE sql STABLE
+AS $$
+    SELECT s.data, trim_scale(sum(s.kol_vo)), sum(s.brak)::integer
+      FROM accounts_dep.smena s
+      JOIN mnf_operation.operation o ON o.id = s.o_id
+     WHERE s.data BETWEEN p_from AND p_to
+       AND o.orderby = (SELECT max(o2.orderby) FROM mnf_operation.operation o2
+                         WHERE o2.id_proc_tech = o.id_proc_tech)
+     GROUP BY s.data
+     ORDER BY s.data
+$$;
+
+-- Finished goods received into stock in a period (receipt orders dated within
+-- it, lines that receive an order line), per product: the quantity and its
+-- cost (the lines' total cost: labour and materials), for logins that may see
+-- pay. A last row of totals (is_total).
+CREATE FUNCTION reports.output_received(p_from date, p_to date)
+RETURNS TABLE (id_gds bigint, marka varchar, quantity numeric, cost numeric, unit_cost numeric, is_total boolean)
+LANGUAGE sql STABLE
+AS $$
+    WITH per_item AS (
+        SELECT sp.id_gds, trim_scale(sum(sp.cnt_gds)) AS quantity, sum(sp.price) AS cost
+          FROM stk_stocks.spec_in sp
+          JOIN stk_stocks.stock_in si ON si.id = sp.id_stock_in
+         WHERE si.date_in BETWEEN p_from AND p_to AND sp.id_app_spec <> 0
+         GROUP BY sp.id_gds
+    )
+    SELECT p.id_gds, coalesce(ii.marka, '№ ' || p.id_gds)::varchar, p.quantity,
+           CASE WHEN reports.sees_pay() THEN p.cost END,
+           CASE WHEN reports.sees_pay() AND p.quantity <> 0 THEN round(p.cost / p.quantity, 2) END, false
+      FROM per_item p
+      LEFT JOIN cmn_inventory_items.inventory_items ii ON ii.id = p.id_gds
+    UNION ALL
+    SELECT NULL, 'Итого'::varchar, trim_scale(coalesce(sum(p.quantity), 0)),
+           CASE WHEN reports.sees_pay() THEN coalesce(sum(p.cost), 0) END, NULL, true
+      FROM per_item p
+$$;
+
+-- Rights: every login reads the timesheet and the output; pay only the full
+-- and econom levels (administrators through full).
+REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA reports FROM PUBLIC;
+GRANT USAGE ON SCHEMA reports TO zorvek_users;
+GRANT EXECUTE ON FUNCTION reports.record_pay(numeric, integer, numeric), reports.sees_pay(),
+    reports.timesheet(integer, integer, integer), reports.output_operations(date, date),
+    reports.output_daily(date, date), reports.output_received(date, date) TO zorvek_users;
+GRANT EXECUTE ON FUNCTION reports.piecework(date, date, bigint),
+    reports.piecework_records(date, date, integer) TO zorvek_full, zorvek_econom;

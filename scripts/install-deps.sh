@@ -15,6 +15,10 @@ packages=(
   imagemagick                    # screenshots of a virtual display (import)
   xdotool iproute2               # the package test types a login into the installed program
                                  # inside a network namespace of its own
+  qt6-charts-dev                 # the production output chart
+  libxlsxwriter-dev pkg-config   # spreadsheet export of lists (XLSX), found through pkg-config
+  python3-openpyxl               # tests read exported spreadsheets back with an independent reader
+  poppler-utils                  # tests render printed reports (PDF) to pictures (pdftoppm)
 )
 
 installed() {

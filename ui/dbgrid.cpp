@@ -1,5 +1,6 @@
 #include "ui/dbgrid.h"
 #include "data/dataset.h"
+#include "reports/gridexport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -50,6 +51,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), m_model(new DatasetModel(t
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     setWordWrap(false);
     setTabKeyNavigation(false);
+    gridexport::attach(this); // every list saves itself to a spreadsheet the same way
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section >= 0 && section < m_model->columns().size())
             emit titleClicked(m_model->columns()[section].field);

@@ -323,12 +323,13 @@ private slots:
         QTest::addColumn<bool>("addAndChange");   // journal "Добавить", "Изменить"
         QTest::addColumn<bool>("journalUsable");  // shifts, date, day off, "Обновить", grid
         QTest::addColumn<bool>("journalCaption"); // the login replaces the journal's caption
-        QTest::newRow("sys") << "sys" << "Zorvsys" << true << true << true << true;
-        QTest::newRow("master") << "master" << "master1" << true << true << true << true;
-        QTest::newRow("vorlen") << "vorlen" << "vorlen1" << false << false << true << true;
-        QTest::newRow("kasmit") << "kasmit" << "kasmit1" << false << false << true << true;
-        QTest::newRow("ostrel") << "ostrel" << "ostrel1" << false << false << true << true;
-        QTest::newRow("econom") << "econom" << "econom1" << false << false << false << false;
+        QTest::addColumn<bool>("pay");            // "Отчёты" → "Сдельная оплата"
+        QTest::newRow("sys") << "sys" << "Zorvsys" << true << true << true << true << true;
+        QTest::newRow("master") << "master" << "master1" << true << true << true << true << true;
+        QTest::newRow("vorlen") << "vorlen" << "vorlen1" << false << false << true << true << false;
+        QTest::newRow("kasmit") << "kasmit" << "kasmit1" << false << false << true << true << false;
+        QTest::newRow("ostrel") << "ostrel" << "ostrel1" << false << false << true << true << false;
+        QTest::newRow("econom") << "econom" << "econom1" << false << false << false << false << true;
     }
     void accessRules()
     {
@@ -338,14 +339,17 @@ private slots:
         QFETCH(bool, addAndChange);
         QFETCH(bool, journalUsable);
         QFETCH(bool, journalCaption);
+        QFETCH(bool, pay);
 
         TestDb db;
         Shell shell;
         QVERIFY(shell.start({QStringLiteral("zorvek-erp"), QStringLiteral("srv"), QStringLiteral("erp")}));
         bool cataloguesWhileShown = !catalogues;
+        bool payWhileShown = !pay;
         ModalDriver driver;
         driver.then([&](QWidget* modal) {
             cataloguesWhileShown = Form1->N2->menuAction()->isEnabled();
+            payWhileShown = Form1->N41->isEnabled();
             modal->close();
         });
         typeAndEnter(login, password);
@@ -353,6 +357,7 @@ private slots:
         QCOMPARE(shell.quits, 1);
 
         QCOMPARE(cataloguesWhileShown, catalogues);
+        QCOMPARE(payWhileShown, pay);
         QCOMPARE(Form45->Button1->isEnabled(), addAndChange);
         QCOMPARE(Form45->Button2->isEnabled(), addAndChange);
         for (QWidget* w : std::initializer_list<QWidget*>{Form45->RadioButton1, Form45->RadioButton2,
