@@ -210,6 +210,8 @@ bool startUp(const QStringList& arguments)
 {
     setUpApplication();
     program::setArguments(arguments);
+    if (!program::paramStr(1).isEmpty() && !program::paramStr(2).isEmpty())
+        TDataModule6::setServiceTarget(program::paramStr(1), program::paramStr(2));
 
     QString style;
     try {

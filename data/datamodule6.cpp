@@ -18,13 +18,27 @@ QString TDataModule6::driverOptions()
                           "D6=-101;OptionalErrors=0;XaOpt=1");
 }
 
+namespace {
+// The server and database the workstation was started for, when the command line names both.
+QString g_serviceServer = QStringLiteral("localhost");
+QString g_serviceDatabase = QStringLiteral("zorvek_erp_dev");
+} // namespace
+
+void TDataModule6::setServiceTarget(const QString& server, const QString& database)
+{
+    g_serviceServer = server;
+    g_serviceDatabase = database;
+}
+
 QString TDataModule6::serviceConnectionString()
 {
     const QString password = QString::fromLatin1(kServicePassword);
     return QStringLiteral("Provider=MSDASQL.1;Password=") + password
          + QStringLiteral(";Persist Security Info=True;User ID=sys;Extended Properties=\"")
-         + QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=zorvek_erp_dev;SERVER=localhost;PORT=5432;UID=sys;PWD=")
-         + password + QStringLiteral(";SSLmode=allow;") + driverOptions() + QStringLiteral("\"");
+         + QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + Connection::quoteValue(g_serviceDatabase)
+         + QStringLiteral(";SERVER=") + Connection::quoteValue(g_serviceServer)
+         + QStringLiteral(";PORT=5432;UID=sys;PWD=") + password + QStringLiteral(";SSLmode=allow;") + driverOptions()
+         + QStringLiteral("\"");
 }
 
 Query* TDataModule6::makeQuery(const char* name, const QString& sql)

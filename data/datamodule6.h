@@ -25,6 +25,11 @@ public:
 
     // The service account's connection string, used until a login replaces it.
     static QString serviceConnectionString();
+    // The service connection goes to the default database on this machine, unless the program
+    // was started for a server and database (both on the command line): then to those, so that
+    // a workstation whose database lives on another computer checks its version and looks its
+    // logins up where it works. Set once at start-up, before the data module is made.
+    static void setServiceTarget(const QString& server, const QString& database);
     // The ODBC driver options that every connection string carries.
     static QString driverOptions();
     static const char* const kServicePassword;

@@ -55,6 +55,13 @@ private slots:
         dm->Control->setSql("select current_user::text as who");
         dm->Control->open();
         QCOMPARE(dm->Control->field("who").asString(), QString("sys"));
+        // Started for a server and database of its own, the workstation's service connection
+        // goes there.
+        TDataModule6::setServiceTarget("erp.factory.local", "zavod; 1");
+        const auto there = Connection::parse(TDataModule6::serviceConnectionString());
+        TDataModule6::setServiceTarget("localhost", "zorvek_erp_dev");
+        QCOMPARE(there.value("SERVER"), QString("erp.factory.local"));
+        QCOMPARE(there.value("DATABASE"), QString("zavod; 1"));
     }
 
     void opensWithTypedFields()

@@ -7,6 +7,7 @@
 #include "data/dberror.h"
 #include "data/useraction.h"
 #include "materials_fixture.h"
+#include "support/quietly.h"
 #include "orders/clearworks.h"
 #include "orders/materialactions.h"
 #include "shopfloor/worksave.h"
@@ -27,21 +28,6 @@ class TestStockFigures : public QObject {
         action();
         QStringList seen = driver.messages();
         return seen;
-    }
-    // An action that must go through without a message: a message box would be closed and
-    // reported instead of leaving the test waiting.
-    static bool quietly(const std::function<bool()>& action)
-    {
-        ModalDriver driver;
-        bool done = false;
-        try {
-            done = action();
-        } catch (const DbError& e) {
-            qWarning("database error: %s", qPrintable(e.text()));
-        }
-        if (!driver.unexpected().isEmpty())
-            qWarning("unexpected: %s", qPrintable(driver.unexpected().join("; ")));
-        return done && driver.unexpected().isEmpty();
     }
     qlonglong handOutRow(int item, int line = kLine)
     {

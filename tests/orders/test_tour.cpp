@@ -10,6 +10,7 @@
 #include "shopfloor/worksave.h"
 #include "support/datamodule.h"
 #include "support/modaldriver.h"
+#include "support/quietly.h"
 #include "support/testdb.h"
 #include "warehouses/finishedreceipt.h"
 #include "warehouses/receiptacceptance.h"
@@ -33,19 +34,6 @@ class TestTour : public QObject {
     // A figure as exact text without trailing zeros.
     QString exact(const QString& sql) { return value("select trim_scale((" + sql + ")::numeric)::text").toString(); }
 
-    static bool quietly(const std::function<bool()>& action)
-    {
-        ModalDriver driver;
-        bool done = false;
-        try {
-            done = action();
-        } catch (const DbError& e) {
-            qWarning("database error: %s", qPrintable(e.text()));
-        }
-        if (!driver.unexpected().isEmpty())
-            qWarning("unexpected: %s", qPrintable(driver.unexpected().join("; ")));
-        return done && driver.unexpected().isEmpty();
-    }
     // Records the line's next operation in full for `worker`, 8 hours; the new record's id.
     qlonglong recordNext(qlonglong line, qlonglong product, qlonglong order, qlonglong worker, const QString& operation)
     {

@@ -116,6 +116,9 @@ cp -- "$work/src.dump.roles" "$work/bad.dump.roles"
 printf 'damaged %.0s' $(seq 40) | dd of="$work/bad.dump" bs=1 seek=$(($(stat -c %s "$work/src.dump") - 400)) conv=notrunc 2>/dev/null
 if "$cmd" -d "$broken" restore "$work/bad.dump" >"$work/bad.out" 2>&1; then fail "restore of a damaged dump succeeded"; fi
 grep -q "is created, empty" "$work/bad.out" || fail "the damaged dump did not get as far as the restore: $(cat "$work/bad.out")"
-grep -q "pg_restore: error" "$work/bad.out" || fail "restore did not show pg_restore's message: $(cat "$work/bad.out")"
+# pg_restore's own words depend on where the damage falls ("pg_restore: error: …", or "out of
+# memory" for a length that reads as huge); either is shown.
+grep -qE "pg_restore: error|out of memory" "$work/bad.out" ||
+  fail "restore did not show pg_restore's message: $(cat "$work/bad.out")"
 ! db_exists "$broken" || fail "the failed restore left the database $broken behind: $(cat "$work/bad.out")"
 echo "a failed create and a failed restore left no database behind"

@@ -145,14 +145,14 @@ private slots:
         QTest::newRow("March") << QDate(2026, 3, 1) << QDate(2026, 3, 31) << 0LL
                                << QStringList{"Антонов Антон Антонович|3|19,5|2|13|67,70",
                                               "Борисов Борис Борисович|2|16,5|0|7|68,40",
-                                              "Васильев Василий Васильевич|1|10|2|7|9,88",
-                                              "Итого|6|46|4|27|145,98"};
+                                              "Васильев Василий Васильевич|1|10,0|2|7|9,88",
+                                              "Итого|6|46,0|4|27|145,98"};
         QTest::newRow("department 102") << QDate(2026, 3, 1) << QDate(2026, 3, 31) << 102LL
                                         << QStringList{"Васильев Василий Васильевич|1|10|2|7|9,88", "Итого|1|10|2|7|9,88"};
         QTest::newRow("into April") << QDate(2026, 3, 3) << QDate(2026, 4, 30) << 101LL
                                     << QStringList{"Антонов Антон Антонович|2|14,5|1|11|56,20",
                                                    "Борисов Борис Борисович|2|16,5|0|7|68,40",
-                                                   "Итого|4|31|1|18|124,60"};
+                                                   "Итого|4|31,0|1|18|124,60"};
     }
     void piecework()
     {
@@ -205,7 +205,7 @@ private slots:
         form->DBGrid1->setCurrentIndex(form->DBGrid1->model()->index(0, 0)); // A
         form->Button6->click();
         QVERIFY(driver.finished());
-        QCOMPARE(seen, (QStringList{"02.03.2026|1|Резка|10|1|8|40,50", "02.03.2026|1|Гибка|5|0|2|16,00",
+        QCOMPARE(seen, (QStringList{"02.03.2026|1|Резка|10,0|1|8|40,50", "02.03.2026|1|Гибка|5,0|0|2|16,00",
                                     "03.03.2026|1|Гибка|4,5|1|3|11,20"}));
         // The totals row opens nothing.
         form->DBGrid1->setCurrentIndex(form->DBGrid1->model()->index(3, 0));
@@ -270,7 +270,7 @@ private slots:
                 Query records(&connection, QStringLiteral("select count(*) from reports.piecework_records('2026-03-01', '2026-03-31', 1001)"));
                 records.open();
             } catch (const DbError& e) {
-                error = e.text();
+                error = e.detail().isEmpty() ? e.text() : e.detail(); // the server's own words
             }
             QVERIFY2(c.pay ? error.isEmpty() : error.contains(QStringLiteral("permission denied")), qPrintable(error));
         }
