@@ -60,6 +60,9 @@ void writeOff(UserAction& action, qlonglong handOutRow, const QString& quantity)
     }
     const QString item = QString::number(row.value(0, QStringLiteral("id_gds")).toLongLong());
     const QString warehouse = QString::number(row.value(0, QStringLiteral("id_stock_out")).toLongLong());
+    // The reserve never goes below what is left booked: should the product's mass have been
+    // raised since the booking, the write-off takes more than was booked, and the booking is
+    // then simply used up.
     action.exec(QStringLiteral("UPDATE stk_stocks.stock SET count=count-(case when id_stock=%1 then %2 else 0 end), "
                                "reserve=greatest(reserve-%2, 0) WHERE id_ii=%3")
                     .arg(warehouse, q, item));

@@ -5,7 +5,6 @@
 #include "data/connection.h"
 #include "data/datamodule6.h"
 #include "data/dberror.h"
-#include "data/servermessage.h"
 #include "data/statement.h"
 #include "data/transaction.h"
 #include "data/useraction.h"
@@ -127,7 +126,7 @@ private slots:
     {
         QSqlQuery shown = runQuery(dm->ADO_DB, "show lock_timeout");
         shown.next();
-        QCOMPARE(shown.value(0).toString(), QString("%1ms").arg(servermessage::kLockWaitMs).replace("5000ms", "5s"));
+        QCOMPARE(shown.value(0).toString(), QString("5s")); // the connection's own limit
         execSql(dm->ADO_DB, "set lock_timeout = 600");
 
         std::promise<void> held, release;
